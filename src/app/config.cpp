@@ -1,0 +1,2 @@
+// The app's fixed settings (all constants live in the header).
+#include "app/config.h"

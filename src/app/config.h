@@ -1,0 +1,47 @@
+// The app's fixed settings.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace app::config {
+
+inline constexpr const char* kAppName = "Plinkaroo";
+inline constexpr const char* kVersion = "1.6";
+inline constexpr const char* kPackage = "com.fennowick.plinkaroofree";
+inline constexpr const char* kBuildMode = "release";
+inline constexpr double kContentWidth = 1024;
+inline constexpr double kContentHeight = 600;
+
+// Fonts by platform: every scene picks its font this way.
+inline constexpr const char* kAndroidFont = "DroidSans-Bold";
+inline constexpr const char* kOtherFont = "Helvetica-Bold";
+inline const char* fontFor(std::string_view platformName) {
+  return platformName == "Android" ? kAndroidFont : kOtherFont;
+}
+
+// The persisted key-value store and its defaults.
+inline constexpr const char* kStoreFile = "store.json";
+inline constexpr double kDefaultAdCount = 4;
+inline constexpr double kDefaultShowAdNum = 6;
+
+// Ad networks. Placeholder values of the form the networks issue; the release build
+// replaces them.
+inline constexpr const char* kDefaultAdsMode = "fill";
+inline constexpr const char* kFallbackAppIdAndroid = "5f1a2b3c4d5e6f7a8b9c0d1e";
+inline constexpr const char* kFallbackAppIdOther = "6a7b8c9d0e1f2a3b4c5d6e7f";
+inline constexpr const char* kFallbackProvider = "wren";
+inline constexpr std::string_view kPrimarySdkKey =
+    "PlaceholderSdkKey-replace_with_the_network_issued_key-0123456789abcdefABCDEF0123456789";
+static_assert(std::string_view(kFallbackAppIdAndroid).size() == 24);
+static_assert(std::string_view(kFallbackAppIdOther).size() == 24);
+static_assert(kPrimarySdkKey.size() == 86);
+
+// Rate prompt.
+inline constexpr const char* kRatingFile = "appRate.txt";
+inline constexpr const char* kProbeHost = "www.fennowick.example";
+inline constexpr int kProbePort = 80;
+inline constexpr const char* kAppStoreId = "1000000016";
+inline constexpr std::array<const char*, 3> kRateAndroidStores = {"google", "samsung", "amazon"};
+
+}  // namespace app::config

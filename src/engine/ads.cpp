@@ -1,0 +1,243 @@
+// The simulated ad networks and their placeholder interstitials.
+#include "ads.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine.h"
+#include "script.h"
+#include "widgets.h"
+
+namespace eng {
+
+namespace {
+
+constexpr size_t kKeptEvents = 10;
+
+// Script commands reach the Ads of the engine that runs the script.
+std::map<Engine*, Ads*>& registry() {
+  static std::map<Engine*, Ads*> r;
+  return r;
+}
+
+void addAdCommand() {
+  static bool added = false;
+  if (added) return;
+  added = true;
+  addScriptCommand("ad", [](Engine& e, const std::vector<std::string>& a) -> std::string {
+    if (a.size() != 2 || a[1] != "close") return "usage: ad close";
+    auto it = registry().find(&e);
+    if (it == registry().end() || !it->second->closeTop()) return "no ad is showing";
+    return "";
+  });
+}
+
+}  // namespace
+
+bool parseAdMode(const std::string& text, AdMode& out) {
+  if (text == "fill") out = AdMode::Fill;
+  else if (text == "fail-primary") out = AdMode::FailPrimary;
+  else if (text == "fail-both") out = AdMode::FailBoth;
+  else if (text == "none") out = AdMode::None;
+  else return false;
+  return true;
+}
+
+const char* adModeName(AdMode m) {
+  switch (m) {
+    case AdMode::Fill: return "fill";
+    case AdMode::FailPrimary: return "fail-primary";
+    case AdMode::FailBoth: return "fail-both";
+    default: return "none";
+  }
+}
+
+class SimulatedNetwork : public AdNetwork {
+ public:
+  SimulatedNetwork(Ads& ads, std::string name, bool primary)
+      : ads_(ads), name_(std::move(name)), primary_(primary) {}
+
+  const std::string& name() const override { return name_; }
+  bool isPrimary() const { return primary_; }
+
+  void init(const std::string& key, const nlohmann::json& options, AdHandler handler) override {
+    key_ = key;
+    options_ = options;
+    handler_ = std::move(handler);
+    ads_.initOrder_.push_back(name_);
+    if (primary_ && ads_.mode_ != AdMode::None) ads_.emit(*this, event("init", false), 0);
+  }
+
+  void load() override {
+    if (!primary_) return;
+    ++requests;
+    switch (ads_.mode_) {
+      case AdMode::Fill:
+        ++loaded_;
+        ads_.emit(*this, event("loaded", false), Ads::kEventDelayMs);
+        break;
+      case AdMode::FailPrimary:
+      case AdMode::FailBoth: {
+        auto ev = event("failed", true);
+        ev["response"] = "no fill";
+        ads_.emit(*this, ev, Ads::kEventDelayMs);
+        break;
+      }
+      case AdMode::None: break;
+    }
+  }
+
+  void show(const nlohmann::json& options) override {
+    lastShowOptions = options;
+    if (primary_) {
+      if (ads_.mode_ == AdMode::None) return;
+      if (loaded_ == 0) {
+        auto ev = event("failed", true);
+        ev["response"] = "nothing loaded";
+        ads_.emit(*this, ev, 0);
+        return;
+      }
+      --loaded_;
+      ads_.showPlaceholder(*this);
+      ads_.emit(*this, event("displayed", false), 0);
+      return;
+    }
+    ++requests;
+    switch (ads_.mode_) {
+      case AdMode::Fill:
+      case AdMode::FailPrimary:
+        ads_.showPlaceholder(*this);
+        ads_.emit(*this, fallbackEvent("adStart", false), 0);
+        break;
+      case AdMode::FailBoth: ads_.emit(*this, fallbackEvent("adStart", true), 0); break;
+      case AdMode::None: break;
+    }
+  }
+
+  // The event that a closed placeholder reports.
+  AdEvent endEvent() const { return primary_ ? event("hidden", false) : fallbackEvent("adEnd", false); }
+  void deliver(const AdEvent& ev) {
+    if (handler_) handler_(ev);
+  }
+
+  int requests = 0;
+  nlohmann::json lastShowOptions;
+
+ private:
+  AdEvent event(const std::string& phase, bool isError) const {
+    return {{"name", "adsRequest"}, {"provider", name_}, {"type", "interstitial"},
+            {"phase", phase},       {"isError", isError}};
+  }
+  AdEvent fallbackEvent(const std::string& type, bool isError) const {
+    return {{"name", "adsRequest"}, {"provider", name_}, {"type", type}, {"isError", isError}};
+  }
+
+  Ads& ads_;
+  std::string name_;
+  bool primary_;
+  std::string key_;
+  nlohmann::json options_;
+  AdHandler handler_;
+  int loaded_ = 0;
+};
+
+Ads::Ads(Engine& engine, AdMode mode) : engine_(engine), mode_(mode) {
+  primary_ = std::make_unique<SimulatedNetwork>(*this, "kestrel", true);
+  fallback_ = std::make_unique<SimulatedNetwork>(*this, "wren", false);
+  registry()[&engine_] = this;
+  addAdCommand();
+}
+
+Ads::~Ads() {
+  registry().erase(&engine_);
+  // The placeholders belong to the overlay, which may already be gone; their Close
+  // buttons check alive_ before they reach us.
+  *alive_ = false;
+}
+
+AdNetwork& Ads::primary() { return *primary_; }
+AdNetwork& Ads::fallback() { return *fallback_; }
+
+void Ads::emit(SimulatedNetwork& net, AdEvent ev, double delayMs) {
+  std::erase_if(pendingEvents_, [](const TimerHandle& h) { return !h.pending(); });
+  SimulatedNetwork* target = &net;
+  pendingEvents_.push_back(engine_.timers().after(delayMs, [this, target, ev] {
+    lastEvents_.push_back(ev);
+    if (lastEvents_.size() > kKeptEvents) lastEvents_.pop_front();
+    target->deliver(ev);
+  }));
+}
+
+void Ads::showPlaceholder(SimulatedNetwork& net) {
+  ++shown_;
+  auto& c = engine_.content();
+  auto g = newGroup(&engine_.overlay());
+  g->name = "ad placeholder";
+  auto back = newRect(g.get(), c.screenOriginX, c.screenOriginY, c.actualWidth, c.actualHeight);
+  back->fill = {24, 24, 32, 255};
+  back->setTouchListener([](const TouchEvent&) { return true; });  // the ad takes every touch
+  auto title = newText(g.get(), "ADVERTISEMENT", 0, 0, "Helvetica-Bold", 48);
+  title->x = ContentArea::kWidth / 2;
+  title->y = ContentArea::kHeight / 2 - 40;
+  auto who = newText(g.get(), "placeholder interstitial: " + net.name(), 0, 0, "Helvetica-Bold", 24);
+  who->x = ContentArea::kWidth / 2;
+  who->y = ContentArea::kHeight / 2 + 20;
+  who->color = {200, 200, 200, 255};
+  ButtonSpec close;
+  close.id = "adCloseButton";
+  close.defaultFile = "ads-button-up.png";
+  close.overFile = "ads-button-press.png";
+  close.width = 152;
+  close.height = 43;
+  close.label = "Close";
+  close.fontSize = 22;
+  close.labelColor = {0, 0, 0, 255};
+  std::weak_ptr<Group> weak = g;
+  std::weak_ptr<bool> alive = alive_;
+  close.onRelease = [this, weak, alive](const ButtonEvent&) {
+    if (auto a = alive.lock(); a && *a) closeGroup(weak.lock().get());
+  };
+  auto btn = newButton(g.get(), engine_.touches(), close);
+  btn->x = c.screenOriginX + c.actualWidth - 96;
+  btn->y = c.screenOriginY + 40;
+
+  Placeholder p{g, &net, {}};
+  if (engine_.headless())
+    p.autoClose = engine_.timers().after(kHeadlessCloseMs, [this, weak] { closeGroup(weak.lock().get()); });
+  open_.push_back(std::move(p));
+}
+
+void Ads::closeGroup(const Group* g) {
+  for (size_t i = 0; g && i < open_.size(); ++i)
+    if (open_[i].group.get() == g) {
+      close(i);
+      return;
+    }
+}
+
+void Ads::close(size_t index) {
+  Placeholder p = std::move(open_[index]);
+  open_.erase(open_.begin() + static_cast<long>(index));
+  p.autoClose.cancel();
+  p.group->removeSelf();
+  emit(*p.network, p.network->endEvent(), 0);
+}
+
+bool Ads::closeTop() {
+  if (open_.empty()) return false;
+  close(open_.size() - 1);
+  return true;
+}
+
+nlohmann::json Ads::dump() const {
+  nlohmann::json events = nlohmann::json::array();
+  for (auto& e : lastEvents_) events.push_back(e);
+  return {{"mode", adModeName(mode_)},
+          {"initOrder", initOrder_},
+          {"requests", {{primary_->name(), primary_->requests}, {fallback_->name(), fallback_->requests}}},
+          {"shown", shown_},
+          {"showing", open_.size()},
+          {"lastEvents", events}};
+}
+
+}  // namespace eng

@@ -1,0 +1,97 @@
+// The modal alert dialog.
+#include "alert_view.h"
+
+#include <sstream>
+
+#include "engine.h"
+
+namespace eng {
+
+namespace {
+constexpr double kPanelWidth = 560;
+constexpr double kPad = 24;
+const char* kFont = "Helvetica-Bold";
+
+// Greedy word wrap by measured width.
+std::vector<std::string> wrap(const std::string& text, double size, double width) {
+  std::vector<std::string> lines;
+  std::istringstream words(text);
+  std::string line;
+  for (std::string w; words >> w;) {
+    std::string tryLine = line.empty() ? w : line + " " + w;
+    if (!line.empty() && measure().textSize(kFont, size, tryLine).x > width) {
+      lines.push_back(line);
+      line = w;
+    } else {
+      line = tryLine;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+}  // namespace
+
+AlertView::AlertView(Engine& engine) : engine_(engine) {
+  // Escape closes a dialog on the desktop; on Android the back key stays the game's.
+  backKey_ = engine_.keys().add([this](const KeyEvent& ev) {
+    if (ev.name != "back" || engine_.device().isAndroid() || !engine_.alerts().top()) return false;
+    if (ev.phase == KeyPhase::Down) engine_.alerts().answer(0);
+    return true;
+  });
+}
+
+void AlertView::sync() {
+  const AlertInfo* top = engine_.alerts().top();
+  uint64_t id = top ? top->id : 0;
+  if (id == shownId_) return;
+  if (group_) group_->removeSelf();
+  group_.reset();
+  shownId_ = id;
+  if (top) build();
+}
+
+void AlertView::build() {
+  const AlertInfo& a = *engine_.alerts().top();
+  const ContentArea& c = engine_.content();
+  group_ = newGroup(&engine_.overlay());
+  // The dimmed backdrop takes every touch, so nothing below reacts.
+  auto dim = newRect(group_.get(), c.screenOriginX, c.screenOriginY, c.actualWidth, c.actualHeight);
+  dim->fill = {0, 0, 0, 140};
+  dim->setTouchListener([](const TouchEvent&) { return true; });
+
+  auto lines = wrap(a.message, 20, kPanelWidth - 2 * kPad);
+  double lineH = measure().textSize(kFont, 20, "Ag").y;
+  double height = kPad + 34 + 12 + lineH * static_cast<double>(lines.size()) + 20 + 48 + kPad;
+  double left = ContentArea::kWidth / 2 - kPanelWidth / 2, top = ContentArea::kHeight / 2 - height / 2;
+  auto panel = newRect(group_.get(), left, top, kPanelWidth, height);
+  panel->fill = {245, 240, 228, 255};
+
+  auto title = newText(group_.get(), a.title, 0, top + kPad, kFont, 28);
+  title->x = ContentArea::kWidth / 2;
+  title->color = {40, 30, 20, 255};
+  double y = top + kPad + 34 + 12;
+  for (auto& l : lines) {
+    auto t = newText(group_.get(), l, left + kPad, y, kFont, 20);
+    t->color = {60, 50, 40, 255};
+    y += lineH;
+  }
+  y += 20;
+  size_t n = a.buttons.size();
+  double bw = n ? (kPanelWidth - 2 * kPad - 12.0 * static_cast<double>(n - 1)) / static_cast<double>(n) : 0;
+  for (size_t i = 0; i < n; ++i) {
+    double bx = left + kPad + static_cast<double>(i) * (bw + 12);
+    auto btn = newRect(group_.get(), bx, y, bw, 48);
+    btn->fill = {70, 110, 170, 255};
+    int index = static_cast<int>(i) + 1;
+    btn->setTouchListener([this, index, btn = btn.get()](const TouchEvent& ev) {
+      if (ev.phase == TouchPhase::Ended && btn->contentBounds().contains({ev.x, ev.y}))
+        engine_.alerts().answer(index);
+      return true;
+    });
+    auto label = newText(group_.get(), a.buttons[i], 0, 0, kFont, 22);
+    label->x = bx + bw / 2;
+    label->y = y + 24;
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,114 @@
+// SDL_mixer backed audio with a silent, recording fallback.
+#include "audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace eng {
+
+namespace {
+int toMix(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME)); }
+}  // namespace
+
+Audio::~Audio() {
+  if (open_) {
+    Mix_HaltChannel(-1);
+    for (auto& w : loaded_)
+      if (auto s = w.lock(); s && s->chunk) {
+        Mix_FreeChunk(s->chunk);
+        s->chunk = nullptr;
+      }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}
+
+void Audio::openDevice() {
+  if (open_) return;
+  auto tryOpen = [] {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    // 512 frames keeps a shot's latency near 12 ms.
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
+    return true;
+  };
+  if (!tryOpen()) {
+    std::fprintf(stderr, "audio: no sound device (%s); trying the dummy driver\n", SDL_GetError());
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    if (!tryOpen()) {
+      std::fprintf(stderr, "audio: running silent\n");
+      return;
+    }
+  }
+  Mix_AllocateChannels(32);
+  open_ = true;
+  setMasterVolume(master_);
+  setVolume(channel_);
+}
+
+SoundPtr Audio::load(const std::string& name) {
+  auto s = std::make_shared<Sound>();
+  s->name = name;
+  if (open_) {
+    std::string path = dir_.empty() ? name : dir_ + "/" + name;
+    s->chunk = Mix_LoadWAV(path.c_str());
+    if (!s->chunk) std::fprintf(stderr, "audio: cannot load %s: %s\n", name.c_str(), Mix_GetError());
+  }
+  std::erase_if(loaded_, [](const std::weak_ptr<Sound>& w) {
+    auto p = w.lock();
+    return !p || p->released;
+  });
+  loaded_.push_back(s);
+  return s;
+}
+
+int Audio::play(const SoundPtr& s, int loops) {
+  if (!s || s->released) return -1;
+  ++plays_[s->name];
+  if (!open_ || !s->chunk) return -1;
+  return Mix_PlayChannel(-1, s->chunk, loops);
+}
+
+void Audio::stopAll() {
+  ++stops_;
+  if (open_) Mix_HaltChannel(-1);
+}
+
+void Audio::release(SoundPtr& s) {
+  if (!s) return;
+  if (s->chunk) {
+    // A chunk must not be freed while a channel still plays it.
+    for (int c = 0; c < Mix_AllocateChannels(-1); ++c)
+      if (Mix_GetChunk(c) == s->chunk) Mix_HaltChannel(c);
+    Mix_FreeChunk(s->chunk);
+    s->chunk = nullptr;
+  }
+  s->released = true;
+  s.reset();
+}
+
+void Audio::setMasterVolume(double v) {
+  master_ = std::clamp(v, 0.0, 1.0);
+  if (open_) Mix_MasterVolume(toMix(master_));
+}
+
+void Audio::setVolume(double v) {
+  channel_ = std::clamp(v, 0.0, 1.0);
+  if (open_) Mix_Volume(-1, toMix(channel_));
+}
+
+std::vector<std::string> Audio::loadedNames() const {
+  std::vector<std::string> out;
+  for (auto& w : loaded_)
+    if (auto s = w.lock(); s && !s->released) out.push_back(s->name);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace eng

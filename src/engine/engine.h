@@ -1,0 +1,146 @@
+// The engine: the services a scene talks to, and the frame loop that drives them.
+//
+// Order of work inside one frame (the clock has already moved on by one frame):
+//   1. input: queued touches and keys, in arrival order; then alert answers
+//   2. timers that fell due, in due order
+//   3. tweens
+//   4. per-frame listeners, in order of registration
+//   5. the physics step (collision listeners run inside it; removals after it)
+//   6. drawing (by the window, or by a screenshot on request)
+// The clock is real in a window and virtual in headless runs, where advance(ms)
+// runs exactly the frames that fit into that much time.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "alerts.h"
+#include "audio.h"
+#include "content_area.h"
+#include "device.h"
+#include "display.h"
+#include "input.h"
+#include "listeners.h"
+#include "scene_manager.h"
+#include "timers.h"
+#include "tweens.h"
+
+namespace eng {
+
+class Physics;
+class Particles;
+class AlertView;
+
+struct FrameEvent {
+  double timeMs = 0;
+  double dtMs = 0;
+  long frame = 0;
+};
+
+struct EngineOptions {
+  bool headless = true;
+  Device device;
+  std::string assetsDir;  // holds images/ and sounds/
+};
+
+class Engine {
+ public:
+  static constexpr double kFrameRate = 60;
+  static constexpr double kFrameMs = 1000.0 / kFrameRate;
+
+  explicit Engine(EngineOptions opts);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // --- clock and frames ---
+  double now() const { return now_; }
+  long frameCount() const { return frame_; }
+  // Runs one frame of kFrameMs.
+  void runFrame();
+  // Runs every frame that fits into ms more of virtual time.
+  void advance(double ms);
+
+  using FrameFn = std::function<void(const FrameEvent&)>;
+  ListenerHandle onFrame(FrameFn fn) { return frameListeners_.add(std::move(fn)); }
+  size_t frameListenerCount() const { return frameListeners_.size(); }
+
+  // --- input, queued until the next frame ---
+  void queueTouch(int id, TouchPhase phase, double x, double y);
+  void queueKey(const std::string& name, KeyPhase phase);
+
+  // --- services ---
+  const EngineOptions& options() const { return opts_; }
+  bool headless() const { return opts_.headless; }
+  Device& device() { return opts_.device; }
+  ContentArea& content() { return content_; }
+  // The top of the display tree; content coordinates.
+  Group& stage() { return *stage_; }
+  const GroupPtr& stagePtr() const { return stage_; }
+  // Modal layer drawn above the stage (alerts, ad placeholders). While it shows
+  // anything, touches go to it alone; it is not part of the dumped tree.
+  Group& overlay() { return *overlay_; }
+  bool modalShowing() const;
+  TimerQueue& timers() { return timers_; }
+  TweenSet& tweens() { return tweens_; }
+  TouchRouter& touches() { return touches_; }
+  KeyRouter& keys() { return keys_; }
+  Audio& audio() { return audio_; }
+  Alerts& alerts() { return alerts_; }
+  SceneManager& scenes() { return *scenes_; }
+  Physics& physics() { return *physics_; }
+  Particles& particles() { return *particles_; }
+
+  // The game's "full garbage collection": drops cached textures and sounds that
+  // nothing uses any more.
+  void collectGarbage();
+  void setGarbageHook(std::function<void()> fn) { garbageHook_ = std::move(fn); }
+  int garbageCollections() const { return gcCount_; }
+
+  // --- state dump ---
+  // Each service adds a section; see dump.h for the schema.
+  void addDumpSection(const std::string& key, std::function<nlohmann::json()> fn);
+  nlohmann::json dump();
+
+  // Paths of assets.
+  std::string imagePath(const std::string& file) const;
+  std::string soundDir() const;
+
+ private:
+  struct QueuedInput {
+    bool isKey;
+    TouchEvent touch;
+    KeyEvent key;
+  };
+
+  EngineOptions opts_;
+  ContentArea content_;
+  double now_ = 0;
+  long frame_ = 0;
+  double target_ = 0;
+  std::vector<QueuedInput> input_;
+  int gcCount_ = 0;
+  std::function<void()> garbageHook_;
+  std::vector<std::pair<std::string, std::function<nlohmann::json()>>> dumpSections_;
+
+  TimerQueue timers_;
+  TweenSet tweens_;
+  TouchRouter touches_;
+  KeyRouter keys_;
+  Audio audio_;
+  Alerts alerts_;
+  ListenerList<FrameFn> frameListeners_;
+  GroupPtr stage_;
+  GroupPtr overlay_;
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<Particles> particles_;
+  std::unique_ptr<AlertView> alertView_;
+  // Last: scenes go first, while the services they hold handles into still exist.
+  std::unique_ptr<SceneManager> scenes_;
+};
+
+}  // namespace eng

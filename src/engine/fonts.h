@@ -1,0 +1,36 @@
+// The game's font names ("Helvetica-Bold") resolved to installed fonts, and text
+// measured the way the renderer draws it.
+#pragma once
+
+#include <string>
+
+#include "geometry.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+
+// An installed font face as fontconfig reports it.
+struct FontFace {
+  std::string file;
+  std::string family;
+  std::string style;
+};
+
+// "Family-Style" becomes "Family:style=Style" (fontconfig would take "-Bold" for a
+// size); names with a ':' or without a '-' pass through unchanged.
+std::string fontPattern(const std::string& name);
+
+// The installed face for a font name, falling back to a bold sans-serif. Cached.
+// The file is empty only when the machine has no usable font at all.
+const FontFace& resolveFont(const std::string& name);
+
+// The font opened at a pixel size, cached by (file, size); null when none opens.
+// Starts SDL_ttf on first use; needs no video device.
+TTF_Font* openFont(const std::string& name, int pixelSize);
+
+// Extent of a line of text in content units at a size in content units: the
+// width as drawn, the height the font's line height.
+Vec2 measureText(const std::string& font, double size, const std::string& text);
+
+}  // namespace eng

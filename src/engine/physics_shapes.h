@@ -1,0 +1,29 @@
+// Turns fixture specs in content units into Box2D fixtures, refusing the shapes
+// that Box2D would assert on.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "display.h"
+#include "physics.h"
+
+class b2Body;
+
+namespace eng {
+
+// The convex hull of a flat x, y list, or nothing (with the reason) when it is
+// not a polygon Box2D takes: fewer than 3 distinct points, more than 8 on the
+// hull, or no area. Coordinates in metres.
+struct HullResult {
+  std::vector<Vec2> points;
+  std::string error;
+};
+HullResult convexHull(const std::vector<double>& flat, double factor);
+
+// Adds every fixture of spec to body (none given: the object's rectangle).
+// Refused fixtures are skipped with a console line. Returns how many were made.
+int addFixtures(b2Body* body, const DisplayObject& obj, const BodySpec& spec, double unitsPerMetre);
+
+}  // namespace eng

@@ -1,0 +1,190 @@
+// Display tree drawing: every object becomes textured or coloured triangles, so
+// rotation and non-uniform scale through nested groups come out exact.
+#include "renderer.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "engine.h"
+#include "fonts.h"
+#include "log.h"
+
+namespace eng {
+
+namespace {
+
+SDL_BlendMode sdlBlend(BlendMode b) {
+  return b == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+Uint8 channel(double v) { return static_cast<Uint8>(std::clamp(std::lround(v), 0L, 255L)); }
+
+SDL_Vertex vertex(Vec2 p, SDL_Color c, float u, float v) {
+  return SDL_Vertex{{static_cast<float>(p.x), static_cast<float>(p.y)}, c, {u, v}};
+}
+
+// How many pixels one local unit along each axis spans.
+double axisScale(const Affine& m) {
+  return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+}
+
+TexturePtr textureFrom(SDL_Renderer* r, SDL_Surface* s) {
+  if (!s) return nullptr;
+  TexturePtr t(SDL_CreateTextureFromSurface(r, s));
+  SDL_FreeSurface(s);
+  if (t) SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+  return t;
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* sdl, Engine& engine) : sdl_(sdl), engine_(engine) {}
+
+void Renderer::draw() {
+  ++frame_;
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+  SDL_RenderClear(sdl_);
+  Affine screen = engine_.content().pixelTransform();
+  drawNode(engine_.stage(), screen, 1);
+  drawNode(engine_.overlay(), screen, 1);
+}
+
+void Renderer::purgeUnused(int frames) {
+  long keepFrom = frame_ - std::max(frames, 1) + 1;
+  std::erase_if(images_, [&](const auto& e) { return e.second.lastUsed < keepFrom; });
+  std::erase_if(texts_, [&](const auto& e) { return e.second.lastUsed < keepFrom; });
+}
+
+void Renderer::drawNode(const DisplayObject& obj, const Affine& parent, double alpha) {
+  if (!obj.visible) return;
+  alpha *= std::clamp(obj.alpha, 0.0, 1.0);
+  if (alpha <= 0) return;
+  Affine m = parent * obj.localTransform();
+  if (auto* g = dynamic_cast<const Group*>(&obj)) {
+    for (const auto& c : g->children()) drawNode(*c, m, alpha);
+  } else if (auto* img = dynamic_cast<const Image*>(&obj)) {
+    drawImage(*img, m, alpha);
+  } else if (auto* rect = dynamic_cast<const RectShape*>(&obj)) {
+    drawRect(*rect, m, alpha);
+  } else if (auto* circle = dynamic_cast<const CircleShape*>(&obj)) {
+    drawCircle(*circle, m, alpha);
+  } else if (auto* text = dynamic_cast<const Text*>(&obj)) {
+    drawText(*text, m, alpha);
+  }
+  // Anything else draws nothing of its own.
+}
+
+void Renderer::drawImage(const Image& img, const Affine& m, double alpha) {
+  SDL_Texture* tex = imageTexture(img.file);
+  SDL_Color c = tex ? SDL_Color{255, 255, 255, channel(255 * alpha)}
+                    : SDL_Color{255, 0, 255, channel(255 * alpha)};
+  drawQuad(img.localBounds(), m, c, tex, img.blend);
+}
+
+void Renderer::drawRect(const RectShape& r, const Affine& m, double alpha) {
+  if (!r.hasFill) return;
+  SDL_Color c{r.fill.r, r.fill.g, r.fill.b, channel(r.fill.a * alpha)};
+  drawQuad(r.localBounds(), m, c, nullptr, r.blend);
+}
+
+void Renderer::drawCircle(const CircleShape& circle, const Affine& m, double alpha) {
+  if (!circle.hasFill || circle.radius <= 0) return;
+  SDL_Color c{circle.fill.r, circle.fill.g, circle.fill.b, channel(circle.fill.a * alpha)};
+  // Enough segments that the edge looks round at the size drawn.
+  double px = circle.radius * axisScale(m);
+  int n = std::clamp(static_cast<int>(std::ceil(2 * kPi * px / 4)), 12, 256);
+  std::vector<SDL_Vertex> v;
+  std::vector<int> idx;
+  v.reserve(static_cast<size_t>(n) + 1);
+  idx.reserve(static_cast<size_t>(n) * 3);
+  v.push_back(vertex(m.apply({0, 0}), c, 0, 0));
+  for (int i = 0; i < n; ++i) {
+    double t = 2 * kPi * i / n;
+    v.push_back(vertex(m.apply({circle.radius * std::cos(t), circle.radius * std::sin(t)}), c, 0, 0));
+    idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % n});
+  }
+  SDL_SetRenderDrawBlendMode(sdl_, sdlBlend(circle.blend));
+  SDL_RenderGeometry(sdl_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                     static_cast<int>(idx.size()));
+}
+
+void Renderer::drawText(const Text& t, const Affine& m, double alpha) {
+  if (t.text().empty() || t.fontSize() <= 0) return;
+  // Rasterised at the size it covers on screen, so it stays sharp when scaled.
+  double k = axisScale(m);  // pixels per local unit
+  int px = static_cast<int>(std::lround(t.fontSize() * k));
+  if (px < 1) return;
+  SDL_Texture* tex = textTexture(t, std::min(px, 2000));
+  if (!tex) return;
+  // One texel per pixel, centred on the measured box: stretching by a hair to
+  // fit the box exactly would blur every edge.
+  int w = 0, h = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+  Bounds box = t.localBounds();
+  double cx = (box.xMin + box.xMax) / 2, cy = (box.yMin + box.yMax) / 2;
+  double hw = w / k / 2, hh = h / k / 2;
+  drawQuad({cx - hw, cy - hh, cx + hw, cy + hh}, m,
+           SDL_Color{255, 255, 255, channel(t.color.a * alpha)}, tex, t.blend);
+}
+
+void Renderer::drawQuad(const Bounds& b, const Affine& m, SDL_Color color, SDL_Texture* tex,
+                        BlendMode blend) {
+  if (b.empty()) return;
+  SDL_Vertex v[4] = {vertex(m.apply({b.xMin, b.yMin}), color, 0, 0),
+                     vertex(m.apply({b.xMax, b.yMin}), color, 1, 0),
+                     vertex(m.apply({b.xMax, b.yMax}), color, 1, 1),
+                     vertex(m.apply({b.xMin, b.yMax}), color, 0, 1)};
+  SDL_SetRenderDrawBlendMode(sdl_, sdlBlend(blend));
+  if (!tex && m.b == 0 && m.c == 0) {
+    // SDL's software renderer turns an upright coloured quad into a rectangle fill
+    // that drops additive blending; a plain fill keeps it.
+    SDL_FRect r{std::min(v[0].position.x, v[2].position.x),
+                std::min(v[0].position.y, v[2].position.y),
+                std::abs(v[2].position.x - v[0].position.x),
+                std::abs(v[2].position.y - v[0].position.y)};
+    SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(sdl_, &r);
+    return;
+  }
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  if (tex) SDL_SetTextureBlendMode(tex, sdlBlend(blend));
+  SDL_RenderGeometry(sdl_, tex, v, 4, idx, 6);
+}
+
+SDL_Texture* Renderer::imageTexture(const std::string& file) {
+  auto it = images_.find(file);
+  if (it == images_.end()) {
+    std::string path = engine_.imagePath(file);
+    TexturePtr tex = textureFrom(sdl_, IMG_Load(path.c_str()));
+    static std::set<std::string> reported;  // every renderer (screenshots too) tells once
+    if (!tex && reported.insert(file).second)
+      console().line("image: cannot load " + path + ": " + IMG_GetError());
+    it = images_.emplace(file, Cached{std::move(tex), 0}).first;
+  }
+  it->second.lastUsed = frame_;
+  return it->second.texture.get();
+}
+
+SDL_Texture* Renderer::textTexture(const Text& t, int pixelSize) {
+  unsigned rgb = (unsigned{t.color.r} << 16) | (unsigned{t.color.g} << 8) | t.color.b;
+  TextKey key{t.font(), pixelSize, t.text(), rgb};
+  auto it = texts_.find(key);
+  if (it == texts_.end()) {
+    TexturePtr tex;
+    if (TTF_Font* f = openFont(t.font(), pixelSize)) {
+      SDL_Color c{t.color.r, t.color.g, t.color.b, 255};
+      tex = textureFrom(sdl_, TTF_RenderUTF8_Blended(f, t.text().c_str(), c));
+    }
+    it = texts_.emplace(std::move(key), Cached{std::move(tex), 0}).first;
+  }
+  it->second.lastUsed = frame_;
+  return it->second.texture.get();
+}
+
+}  // namespace eng

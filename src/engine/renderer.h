@@ -1,0 +1,62 @@
+// Draws the engine's stage, then its overlay, onto an SDL renderer.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "display.h"
+
+namespace eng {
+
+class Engine;
+
+struct TextureDeleter {
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+
+// Keeps textures for images and text; it must go before the SDL_Renderer it
+// draws on (which it does not own).
+class Renderer {
+ public:
+  Renderer(SDL_Renderer* sdl, Engine& engine);
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // One frame: clears to black and draws stage and overlay through the letterbox
+  // map. Does not present.
+  void draw();
+  // Frees textures not drawn in the last `frames` frames (the game's full
+  // garbage collection).
+  void purgeUnused(int frames = 1);
+  size_t cachedTextures() const { return images_.size() + texts_.size(); }
+
+ private:
+  struct Cached {
+    TexturePtr texture;  // null for an image that could not be loaded
+    long lastUsed = 0;
+  };
+  using TextKey = std::tuple<std::string, int, std::string, unsigned>;
+
+  void drawNode(const DisplayObject& obj, const Affine& parent, double alpha);
+  void drawImage(const Image& img, const Affine& m, double alpha);
+  void drawRect(const RectShape& r, const Affine& m, double alpha);
+  void drawCircle(const CircleShape& c, const Affine& m, double alpha);
+  void drawText(const Text& t, const Affine& m, double alpha);
+  void drawQuad(const Bounds& local, const Affine& m, SDL_Color color, SDL_Texture* tex,
+                BlendMode blend);
+  SDL_Texture* imageTexture(const std::string& file);
+  SDL_Texture* textTexture(const Text& t, int pixelSize);
+
+  SDL_Renderer* sdl_;
+  Engine& engine_;
+  long frame_ = 0;
+  std::map<std::string, Cached> images_;
+  std::map<TextKey, Cached> texts_;
+};
+
+}  // namespace eng

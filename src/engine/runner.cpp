@@ -1,0 +1,220 @@
+// Command line, window loop and headless loop.
+#include "runner.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "assets.h"
+#include "log.h"
+#include "random.h"
+#include "renderer.h"
+#include "screenshot.h"
+#include "script.h"
+#include "window.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool parseInt(const std::string& s, long long& out) {
+  try {
+    size_t used = 0;
+    out = std::stoll(s, &used);
+    return used == s.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+bool parseSize(const std::string& s, int& w, int& h) {
+  auto xpos = s.find('x');
+  long long a = 0, b = 0;
+  if (xpos == std::string::npos || !parseInt(s.substr(0, xpos), a) || !parseInt(s.substr(xpos + 1), b))
+    return false;
+  if (a < 64 || b < 64 || a > 16384 || b > 16384) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
+}
+
+std::string hostPlatform() {
+  std::string p = SDL_GetPlatform();
+  return p.empty() ? "Linux" : p;
+}
+
+}  // namespace
+
+std::string usage(const std::set<std::string>& gameOptions) {
+  std::ostringstream o;
+  o << "usage: plinkaroo [--headless] [--script FILE] [--platform NAME] [--api-level N]\n"
+       "                 [--model NAME] [--screen WxH] [--seed N] [--scene NAME] [--assets DIR]";
+  for (auto& g : gameOptions) o << " [--" << g << " VALUE]";
+  o << "\n";
+  return o.str();
+}
+
+std::string parseOptions(int argc, char** argv, const std::set<std::string>& gameOptions, RunOptions& out) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--headless") {
+      out.headless = true;
+      continue;
+    }
+    if (a == "--help" || a == "-h") return "help";
+    if (a.rfind("--", 0) != 0) return "unexpected argument \"" + a + "\"";
+    std::string key = a.substr(2);
+    if (i + 1 >= argc) return "option " + a + " needs a value";
+    std::string v = argv[++i];
+    long long n = 0;
+    if (key == "platform") {
+      out.platform = v;
+    } else if (key == "model") {
+      out.model = v;
+    } else if (key == "api-level") {
+      if (!parseInt(v, n) || n < 0 || n > 1000) return "--api-level needs a whole number";
+      out.apiLevel = static_cast<int>(n);
+    } else if (key == "screen") {
+      if (!parseSize(v, out.screenW, out.screenH)) return "--screen needs WIDTHxHEIGHT in pixels";
+    } else if (key == "seed") {
+      if (!parseInt(v, n) || n < 0) return "--seed needs a whole number";
+      out.seed = static_cast<unsigned long long>(n);
+    } else if (key == "scene") {
+      out.scene = v;
+    } else if (key == "script") {
+      out.script = v;
+    } else if (key == "assets") {
+      out.assets = v;
+    } else if (gameOptions.count(key)) {
+      out.game[key] = v;
+    } else {
+      return "unknown option " + a;
+    }
+  }
+  return "";
+}
+
+std::string findAssets(const std::string& given) {
+  auto ok = [](const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p / "images", ec);
+  };
+  if (!given.empty()) return given;
+  if (const char* env = std::getenv("PLINKAROO_ASSETS"); env && ok(env)) return env;
+  if (char* base = SDL_GetBasePath()) {
+    fs::path b = base;
+    SDL_free(base);
+    for (fs::path p : {b / "assets", b / ".." / "assets", b / ".." / "share" / "plinkaroo" / "assets"})
+      if (ok(p)) return fs::weakly_canonical(p).string();
+  }
+#ifdef PLINKAROO_ASSETS_DIR
+  if (ok(PLINKAROO_ASSETS_DIR)) return PLINKAROO_ASSETS_DIR;
+#endif
+  return "assets";
+}
+
+namespace {
+
+EngineOptions engineOptions(const RunOptions& opts) {
+  EngineOptions eo;
+  eo.headless = opts.headless;
+  eo.assetsDir = findAssets(opts.assets);
+  eo.device.platformName = opts.platform.empty() ? hostPlatform() : opts.platform;
+  if (!opts.model.empty()) eo.device.model = opts.model;
+  eo.device.apiLevel = opts.apiLevel;
+  eo.device.pixelWidth = opts.screenW ? opts.screenW : 1024;
+  eo.device.pixelHeight = opts.screenH ? opts.screenH : 600;
+  return eo;
+}
+
+// Runs the script named in the options (standard input when none is named and the
+// run is headless). Returns an exit code, or -1 to go on playing in the window.
+int runScriptOf(Engine& engine, const RunOptions& opts) {
+  if (opts.script.empty() && !opts.headless) return -1;
+  ScriptHooks hooks;
+  hooks.screenshot = [&engine](const std::string& file) { return saveScreenshot(engine, file); };
+  hooks.quitRequested = [&engine] { return engine.device().exitRequested; };
+  ScriptResult r;
+  if (opts.script.empty()) {
+    r = runScript(engine, std::cin, hooks);
+  } else {
+    std::ifstream in(opts.script);
+    if (!in) {
+      std::cerr << "plinkaroo: cannot read script " << opts.script << "\n";
+      return 2;
+    }
+    r = runScript(engine, in, hooks);
+  }
+  if (!r.ok) {
+    std::cerr << "plinkaroo: " << (opts.script.empty() ? "<stdin>" : opts.script) << ":" << r.line << ": "
+              << r.message << "\n";
+    return 2;
+  }
+  return r.quit || opts.headless || engine.device().exitRequested ? 0 : -1;
+}
+
+int runWindow(Engine& engine, const RunOptions& opts) {
+  Window window(engine, engine.content().pixelWidth, engine.content().pixelHeight);
+  engine.setGarbageHook([&window] { window.renderer().purgeUnused(); });
+  window.present();
+  if (int code = runScriptOf(engine, opts); code >= 0) return code;
+  Uint64 freq = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  double pending = 0;
+  while (window.pumpEvents() && !engine.device().exitRequested) {
+    Uint64 nowTicks = SDL_GetPerformanceCounter();
+    pending += static_cast<double>(nowTicks - last) * 1000.0 / static_cast<double>(freq);
+    last = nowTicks;
+    // Fixed 60 Hz steps; after a long stall run a few, not hundreds.
+    int steps = 0;
+    while (pending >= Engine::kFrameMs && steps < 5) {
+      engine.runFrame();
+      pending -= Engine::kFrameMs;
+      ++steps;
+    }
+    if (steps == 5) pending = 0;
+    window.present();
+    double wait = Engine::kFrameMs - pending;
+    if (wait > 1) SDL_Delay(static_cast<Uint32>(wait));
+  }
+  return 0;
+}
+
+}  // namespace
+
+int runGame(const RunOptions& opts, const GameStart& start) {
+  if (opts.headless) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+  if (SDL_Init(opts.headless ? 0 : SDL_INIT_VIDEO) != 0) {
+    std::cerr << "plinkaroo: cannot start SDL: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  if (opts.seed) rng().seed(*opts.seed);
+  int code = 0;
+  {
+    Engine engine(engineOptions(opts));
+    installMeasure(engine.options().assetsDir + "/images");
+    if (!opts.headless) engine.audio().openDevice();
+    // The game goes before the engine it runs on.
+    std::shared_ptr<void> game = start(engine, opts);
+    if (opts.headless) {
+      engine.setGarbageHook([] {});
+      code = runScriptOf(engine, opts);
+    } else {
+      code = runWindow(engine, opts);
+    }
+    game.reset();
+  }
+  SDL_Quit();
+  return code;
+}
+
+}  // namespace eng

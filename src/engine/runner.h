@@ -1,0 +1,47 @@
+// The program around the game: command-line options, then either a window with a
+// real clock or a headless run driven by a script on a virtual clock.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "engine.h"
+
+namespace eng {
+
+struct RunOptions {
+  bool headless = false;
+  std::string platform;  // empty: the host's
+  std::string model;
+  int apiLevel = 0;
+  int screenW = 0, screenH = 0;  // 0: 1024 x 600
+  std::optional<unsigned long long> seed;
+  std::string scene;   // start in this scene instead of the game's own first one
+  std::string script;  // headless: the script file; empty reads standard input
+  std::string assets;  // folder with images/ and sounds/; empty: found near the program
+  // Options the game itself takes (--docs, --ads, ...), by name without dashes.
+  std::map<std::string, std::string> game;
+};
+
+// Parses argv. gameOptions names the options the game takes (each with a value).
+// Returns an error message on a bad command line.
+std::string parseOptions(int argc, char** argv, const std::set<std::string>& gameOptions,
+                         RunOptions& out);
+std::string usage(const std::set<std::string>& gameOptions);
+
+// Finds the asset folder: PLINKAROO_ASSETS, then beside the program, then the
+// source tree it was built from.
+std::string findAssets(const std::string& given);
+
+// Starts the game on the engine; what it returns is kept alive while the engine runs
+// and dropped before the engine goes.
+using GameStart = std::function<std::shared_ptr<void>(Engine&, const RunOptions&)>;
+
+// Runs the game; returns the process exit code (2 for a bad script line).
+int runGame(const RunOptions& opts, const GameStart& start);
+
+}  // namespace eng

@@ -1,0 +1,114 @@
+// The headless script runner.
+#include "script.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine.h"
+
+namespace eng {
+
+namespace {
+
+std::map<std::string, ScriptCommand>& extraCommands() {
+  static std::map<std::string, ScriptCommand> m;
+  return m;
+}
+
+bool toNumber(const std::string& s, double& out) {
+  try {
+    size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+std::string need(const std::vector<std::string>& a, size_t n, const char* usage) {
+  return a.size() == n ? "" : std::string("usage: ") + usage;
+}
+
+std::string runLine(Engine& e, const std::vector<std::string>& a, const ScriptHooks& hooks, bool& quit) {
+  const std::string& cmd = a[0];
+  double n1 = 0, n2 = 0, n3 = 0;
+  if (cmd == "advance") {
+    if (auto err = need(a, 2, "advance MS"); !err.empty()) return err;
+    if (!toNumber(a[1], n1) || n1 < 0) return "advance needs a number of milliseconds";
+    e.advance(n1);
+  } else if (cmd == "touch") {
+    if (auto err = need(a, 5, "touch ID PHASE X Y"); !err.empty()) return err;
+    TouchPhase ph;
+    if (!toNumber(a[1], n1)) return "touch id must be a number";
+    if (!parsePhase(a[2], ph)) return "touch phase must be began, moved, ended or cancelled";
+    if (!toNumber(a[3], n2) || !toNumber(a[4], n3)) return "touch needs X and Y numbers";
+    e.queueTouch(static_cast<int>(n1), ph, n2, n3);
+  } else if (cmd == "tap") {
+    if (auto err = need(a, 3, "tap X Y"); !err.empty()) return err;
+    if (!toNumber(a[1], n1) || !toNumber(a[2], n2)) return "tap needs X and Y numbers";
+    e.queueTouch(0, TouchPhase::Began, n1, n2);
+    e.runFrame();
+    e.queueTouch(0, TouchPhase::Ended, n1, n2);
+    e.runFrame();
+  } else if (cmd == "key") {
+    if (auto err = need(a, 3, "key NAME PHASE"); !err.empty()) return err;
+    if (a[2] != "down" && a[2] != "up") return "key phase must be down or up";
+    e.queueKey(a[1], a[2] == "down" ? KeyPhase::Down : KeyPhase::Up);
+  } else if (cmd == "alert") {
+    if (auto err = need(a, 2, "alert INDEX|cancel"); !err.empty()) return err;
+    int index = 0;
+    if (a[1] != "cancel") {
+      if (!toNumber(a[1], n1) || n1 < 1) return "alert needs a 1-based button index or cancel";
+      index = static_cast<int>(n1);
+    }
+    if (!e.alerts().answer(index)) return "no alert is open";
+  } else if (cmd == "dump") {
+    if (auto err = need(a, 2, "dump FILE"); !err.empty()) return err;
+    std::ofstream out(a[1]);
+    if (!out) return "cannot write " + a[1];
+    out << e.dump().dump(2) << "\n";
+  } else if (cmd == "screenshot") {
+    if (auto err = need(a, 2, "screenshot FILE"); !err.empty()) return err;
+    if (!hooks.screenshot) return "screenshots are not available";
+    return hooks.screenshot(a[1]);
+  } else if (cmd == "quit") {
+    quit = true;
+  } else {
+    auto it = extraCommands().find(cmd);
+    if (it == extraCommands().end()) return "unknown command \"" + cmd + "\"";
+    return it->second(e, a);
+  }
+  return "";
+}
+
+}  // namespace
+
+void addScriptCommand(const std::string& name, ScriptCommand fn) { extraCommands()[name] = std::move(fn); }
+
+ScriptResult runScript(Engine& engine, std::istream& in, const ScriptHooks& hooks) {
+  ScriptResult r;
+  std::string line;
+  while (std::getline(in, line)) {
+    ++r.line;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    std::istringstream words(line);
+    std::vector<std::string> a;
+    for (std::string w; words >> w;) a.push_back(w);
+    if (a.empty()) continue;
+    bool quit = false;
+    std::string err = runLine(engine, a, hooks, quit);
+    if (!err.empty()) {
+      r.ok = false;
+      r.message = err;
+      return r;
+    }
+    if (quit || (hooks.quitRequested && hooks.quitRequested())) {
+      r.quit = true;
+      return r;
+    }
+  }
+  return r;
+}
+
+}  // namespace eng

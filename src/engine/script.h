@@ -1,0 +1,42 @@
+// Headless scripts: one command a line, `#` starts a comment.
+//
+//   advance MS            run frames for that much virtual time
+//   touch ID PHASE X Y    a touch phase (began, moved, ended, cancelled) in content units
+//   tap X Y               a touch that begins, lasts one frame and ends in place
+//   key NAME PHASE        a key (down, up); Escape and the back key are "back"
+//   alert ANSWER          answer the open alert: a 1-based button index, or cancel
+//   dump FILE             write the state dump (dump.h)
+//   screenshot FILE       render the current frame to a PNG
+//   quit                  stop here
+// Services add their own commands (the ads layer adds `ad close`). A bad line stops
+// the run with its line number and a message; the runner then exits with code 2.
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Engine;
+
+// Returns an error message, or an empty string when the command worked.
+using ScriptCommand = std::function<std::string(Engine&, const std::vector<std::string>& args)>;
+void addScriptCommand(const std::string& name, ScriptCommand fn);
+
+struct ScriptHooks {
+  std::function<std::string(const std::string& file)> screenshot;  // error or ""
+  std::function<bool()> quitRequested;                             // the game asked to exit
+};
+
+struct ScriptResult {
+  bool ok = true;
+  bool quit = false;
+  int line = 0;
+  std::string message;
+};
+
+ScriptResult runScript(Engine& engine, std::istream& in, const ScriptHooks& hooks);
+
+}  // namespace eng

@@ -1,0 +1,25 @@
+// Program entry: reads the command line and runs the game in a window or headless.
+#include <iostream>
+
+#include "app/launch_options.h"
+#include "app/main.h"
+#include "engine/runner.h"
+
+int main(int argc, char** argv) {
+  auto gameOptions = app::launchOptionNames();
+  eng::RunOptions run;
+  if (std::string err = eng::parseOptions(argc, argv, gameOptions, run); !err.empty()) {
+    if (err != "help") std::cerr << "plinkaroo: " << err << "\n";
+    std::cerr << eng::usage(gameOptions);
+    return err == "help" ? 0 : 2;
+  }
+  app::LaunchOptions launch;
+  if (std::string err = app::parseLaunchOptions(run.game, launch); !err.empty()) {
+    std::cerr << "plinkaroo: " << err << "\n" << eng::usage(gameOptions);
+    return 2;
+  }
+  launch.firstScene = run.scene;
+  return eng::runGame(run, [launch](eng::Engine& engine, const eng::RunOptions&) {
+    return std::shared_ptr<void>(app::start(engine, launch));
+  });
+}

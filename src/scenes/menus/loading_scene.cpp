@@ -1,0 +1,52 @@
+// The loading scene template and its table.
+#include "scenes/menus/loading_scene.h"
+
+#include "app/config.h"
+#include "engine/widgets.h"
+
+namespace menus {
+
+const std::vector<LoadingEntry>& loadingScenes() {
+  static const std::vector<LoadingEntry> table = [] {
+    const char* targets[] = {
+        "level1",          "level2",           "level3",              "level4",
+        "level5",          "level6",           "level7",              "level8",
+        "level9",          "level10",          "level11",             "level12",
+        "level13",         "level14",          "level15",             "level16",
+        "level1-can-toss", "level1-bomb-toss", "level1-balloon-toss", "level1-barrel",
+        "level1-toss25",   "level1-toss50",    "level1-toss75",       "level1-toss100",
+    };
+    std::vector<LoadingEntry> t;
+    for (const char* target : targets) t.push_back({std::string("load") + target, target});
+    return t;
+  }();
+  return table;
+}
+
+LoadingScene::LoadingScene(eng::Engine& engine, std::string target, std::function<void()> pacingStep)
+    : engine_(engine), target_(std::move(target)), pacingStep_(std::move(pacingStep)) {}
+
+eng::GroupPtr LoadingScene::create() {
+  auto group = eng::newGroup(nullptr);
+  std::string font = app::config::fontFor(engine_.device().platformName);
+  const double w = app::config::kContentWidth, h = app::config::kContentHeight;
+
+  auto bricks = eng::newImageRect(group.get(), "bricks.png", 1024, 768);
+  bricks->x = w / 2;
+  bricks->y = h / 2;
+
+  auto label = eng::newLabel(group.get(), "LOADING", 0, 0, w, 60, font, 44, {255, 255, 255, 255}, eng::Align::Center);
+  label->x = 0;
+  label->y = h / 2 - 50;
+
+  eng::Engine& e = engine_;
+  std::string target = target_;
+  timer_ = e.timers().after(kWaitMs, [&e, target] { e.scenes().go(target, eng::Transition::Crossfade); });
+
+  if (pacingStep_) pacingStep_();
+  return group;
+}
+
+void LoadingScene::clean() { timer_.cancel(); }
+
+}  // namespace menus

@@ -1,0 +1,62 @@
+// Main screen build and tear-down.
+#include "scenes/menus/main_screen.h"
+
+#include "app/config.h"
+
+namespace menus {
+
+MainScreen::MainScreen(eng::Engine& engine, app::RateAppLib& rateAppLib)
+    : engine_(engine), rateAppLib_(rateAppLib) {}
+
+const TabMenu* MainScreen::tabMenu() const { return menu_ && !menu_->tornDown() ? menu_.get() : nullptr; }
+
+eng::GroupPtr MainScreen::create() {
+  eng::Engine& e = engine_;
+  garbage_ = e.timers().every(kGarbagePeriodMs, 0, [&e](int) { e.collectGarbage(); });
+
+  group_ = eng::newGroup(nullptr);
+  menu_ = std::make_unique<TabMenu>(e);
+
+  if (rateAppLib_.checkRatingStatus()) {
+    app::RateAppLib& rate = rateAppLib_;
+    rateOffer_ = e.timers().after(kRateOfferMs, [&rate] { rate.offerRating(); });
+  }
+
+  std::string font = app::config::fontFor(e.device().platformName);
+  const double cx = app::config::kContentWidth / 2, cy = app::config::kContentHeight / 2;
+
+  auto bricks = eng::newImage(group_.get(), "bricks.png");
+  bricks->x = cx;
+  bricks->y = cy;
+  auto logo = eng::newImage(group_.get(), "plinkaroo-logo.png");
+  logo->x = cx;
+  logo->y = cy;
+
+  auto rightBar = eng::newRect(group_.get(), 0, 0, 100, 2 * app::config::kContentHeight);
+  rightBar->fill = {0, 0, 0, 255};
+  rightBar->x = app::config::kContentWidth + 50;
+  rightBar->y = cy;
+  rightBar->name = "right margin bar";
+  auto leftBar = eng::newRect(group_.get(), 0, 0, 100, 2 * app::config::kContentHeight);
+  leftBar->fill = {0, 0, 0, 255};
+  leftBar->x = -50;
+  leftBar->y = cy;
+  leftBar->name = "left margin bar";
+
+  click_ = e.audio().load("buttonpress.wav");
+
+  menu_->build({group_.get(), leftBar, rightBar, click_, font, false, nullptr});
+  menu_->raise();
+  menu_->addMoreGames();
+  return group_;
+}
+
+void MainScreen::clean() {
+  engine_.audio().stopAll();
+  engine_.audio().release(click_);
+  garbage_.cancel();
+  rateOffer_.cancel();
+  if (menu_) menu_->tearDown();
+}
+
+}  // namespace menus

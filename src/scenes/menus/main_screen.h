@@ -1,0 +1,35 @@
+// The scene `main-screen`: bricks, the title logo, the tab menu and the rate offer.
+#pragma once
+
+#include <memory>
+
+#include "app/rate_app_lib.h"
+#include "engine/engine.h"
+#include "scenes/menus/tab_menu.h"
+
+namespace menus {
+
+class MainScreen : public eng::Scene, public TabMenuHost {
+ public:
+  static constexpr double kGarbagePeriodMs = 5000;
+  static constexpr double kRateOfferMs = 2000;
+
+  MainScreen(eng::Engine& engine, app::RateAppLib& rateAppLib);
+
+  eng::GroupPtr create() override;
+  void clean() override;
+  const TabMenu* tabMenu() const override;
+
+  bool rateOfferPending() const { return rateOffer_.pending(); }
+
+ private:
+  eng::Engine& engine_;
+  app::RateAppLib& rateAppLib_;
+  eng::GroupPtr group_;
+  std::unique_ptr<TabMenu> menu_;
+  eng::TimerHandle garbage_;
+  eng::TimerHandle rateOffer_;
+  eng::SoundPtr click_;
+};
+
+}  // namespace menus

@@ -1,0 +1,108 @@
+// The table of Setups 1 to 8 and the one build function that lays out their cans.
+#include "scenes/range/can_setups.h"
+
+#include "app/rate_app_lib.h"
+
+namespace range {
+
+namespace {
+
+CanStack columns(double left, double pitch, int cols, int rows) {
+  CanStack s;
+  s.kind = CanStack::Kind::Columns;
+  s.left = left;
+  s.pitch = pitch;
+  s.columns = cols;
+  s.rows = rows;
+  return s;
+}
+
+CanStack pyramid(double left, int bottom) {
+  CanStack s;
+  s.kind = CanStack::Kind::Pyramid;
+  s.left = left;
+  s.bottom = bottom;
+  return s;
+}
+
+CanSetup setup(int n, std::vector<StandPlacement> stands, double rateOfferMs = 0) {
+  return CanSetup{n, "level" + std::to_string(n), "SETUP " + std::to_string(n), std::move(stands), rateOfferMs};
+}
+
+}  // namespace
+
+const std::vector<CanSetup>& canSetups() {
+  static const std::vector<CanSetup> table = {
+      setup(1, {{"stand-1.png", 665, 420, columns(714, 24, 7, 8)}}),
+      setup(2, {{"stand-3.png", 709, 420, columns(738, 24, 1, 8)}}, 1000),
+      setup(3, {{"stand-1.png", 665, 420, columns(738, 48, 3, 6)}}),
+      setup(4, {{"stand-1.png", 645, 420, pyramid(714, 5)}}),
+      setup(5, {{"stand-1.png", 630, 320, pyramid(714, 4)}}),
+      setup(6, {{"stand-2.png", 670, 320, pyramid(714, 3)}}),
+      setup(7, {{"stand-2.png", 655, 320, pyramid(714, 2)}}),
+      setup(8, {{"stand-2.png", 455, 480, pyramid(514, 2)},
+                {"stand-2.png", 790, 320, pyramid(834, 3)},
+                {"stand-3.png", 659, 420, columns(688, 24, 1, 8)}}),
+  };
+  return table;
+}
+
+const CanSetup* findCanSetup(const std::string& scene) {
+  for (auto& s : canSetups())
+    if (s.scene == scene) return &s;
+  return nullptr;
+}
+
+std::vector<eng::Vec2> canPositions(const CanStack& stack, double standTop) {
+  std::vector<eng::Vec2> out;
+  if (stack.kind == CanStack::Kind::Columns) {
+    for (int c = 1; c <= stack.columns; ++c)
+      for (int j = 1; j <= stack.rows; ++j)
+        out.push_back({stack.left + stack.pitch * (c - 1), standTop - kRowPitch * j});
+  } else {
+    for (int r = 0; r < stack.bottom; ++r)
+      for (int k = 0; k < stack.bottom - r; ++k)
+        out.push_back({stack.left + kPyramidPitch / 2 * r + kPyramidPitch * k, standTop - kRowPitch * (r + 1)});
+  }
+  return out;
+}
+
+void buildCanTargets(RangeScene& scene, const CanSetup& setup) {
+  eng::Physics& physics = scene.engine().physics();
+  for (auto& stand : setup.stands) {
+    scene.addStand(eng::newImage(nullptr, stand.image, stand.left, stand.top));
+    for (auto p : canPositions(stand.stack, stand.top)) makeCan(physics, scene.group(), p.x, p.y);
+  }
+}
+
+RangeSlots canSetupSlots(const CanSetup& setup) {
+  RangeSlots slots;
+  slots.title = setup.title;
+  slots.targets = [&setup](RangeScene& scene) { buildCanTargets(scene, setup); };
+  if (setup.rateOfferMs > 0) {
+    double delay = setup.rateOfferMs;
+    slots.earlyTimer = [delay](RangeScene& scene) {
+      // No check of the rating file: every entry that lasts long enough offers.
+      scene.setOwnTimer(scene.engine().timers().after(delay, [&scene] {
+        if (scene.context().offerRating) scene.context().offerRating();
+      }));
+    };
+  }
+  return slots;
+}
+
+void registerCanSetups(eng::SceneManager& scenes, RangeContext ctx) {
+  for (auto& s : canSetups()) {
+    const CanSetup* setup = &s;
+    scenes.add(s.scene, [ctx, setup] { return std::make_unique<RangeScene>(ctx, canSetupSlots(*setup)); });
+  }
+}
+
+void registerCanSetups(eng::SceneManager& scenes, eng::Engine& engine, app::RateAppLib& rating) {
+  RangeContext ctx;
+  ctx.engine = &engine;
+  ctx.offerRating = [&rating] { rating.offerRating(); };
+  registerCanSetups(scenes, std::move(ctx));
+}
+
+}  // namespace range

@@ -1,0 +1,65 @@
+// Setups 1 to 8: cans stacked on stands, as one table of stand placements and
+// stacks, built into the range scene's target slot.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/scene_manager.h"
+#include "scenes/range/range_scene.h"
+
+namespace app {
+class RateAppLib;
+}
+
+namespace range {
+
+// Rows stand 40 apart; neighbouring cans in a pyramid row 24 apart, each row
+// shifted half a can to the right of the one below.
+inline constexpr double kRowPitch = 40;
+inline constexpr double kPyramidPitch = 24;
+
+struct CanStack {
+  enum class Kind { Columns, Pyramid };
+  Kind kind = Kind::Columns;
+  double left = 0;  // first column's (or bottom row's) left x
+  double pitch = 24;
+  int columns = 1;
+  int rows = 1;
+  int bottom = 0;  // cans in a pyramid's bottom row
+};
+
+struct StandPlacement {
+  std::string image;
+  double left = 0, top = 0;  // the stand image's top-left corner
+  CanStack stack;
+};
+
+struct CanSetup {
+  int number = 0;
+  std::string scene;  // "level1" ...
+  std::string title;  // "SETUP 1" ...
+  std::vector<StandPlacement> stands;
+  double rateOfferMs = 0;  // 0: no rate offer
+};
+
+const std::vector<CanSetup>& canSetups();
+const CanSetup* findCanSetup(const std::string& scene);
+
+// Top-left corners of a stack's cans on a stand whose top edge is standTop, in the
+// order they are built (columns left to right, each bottom up; pyramids row by row
+// from the bottom, each left to right).
+std::vector<eng::Vec2> canPositions(const CanStack& stack, double standTop);
+
+// Builds a setup's stands and cans into a range scene (its target slot).
+void buildCanTargets(RangeScene& scene, const CanSetup& setup);
+// The range scene slots of one setup.
+RangeSlots canSetupSlots(const CanSetup& setup);
+
+// Registers level1 ... level8.
+void registerCanSetups(eng::SceneManager& scenes, RangeContext ctx);
+// The same, with Setup 2's offer going to the app's rate prompt.
+void registerCanSetups(eng::SceneManager& scenes, eng::Engine& engine, app::RateAppLib& rating);
+
+}  // namespace range

@@ -1,0 +1,520 @@
+// Rendering checked at pixels whose colour is certain, never whole images.
+#include "engine/renderer.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/screenshot.h"
+#include "engine/window.h"
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+
+Rgb pixel(SDL_Surface* s, int x, int y) {
+  SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                          ? s
+                          : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  auto* row = static_cast<const Uint8*>(argb->pixels) + y * argb->pitch;
+  Uint32 v = reinterpret_cast<const Uint32*>(row)[x];
+  Uint8 r, g, b, a;
+  SDL_GetRGBA(v, argb->format, &r, &g, &b, &a);
+  if (argb != s) SDL_FreeSurface(argb);
+  return {r, g, b};
+}
+
+::testing::AssertionResult near(Rgb got, Rgb want, int tol = 3) {
+  if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol &&
+      std::abs(got.b - want.b) <= tol)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b
+                                       << "), want (" << want.r << "," << want.g << ","
+                                       << want.b << ")";
+}
+
+const Rgb kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255},
+    kWhite{255, 255, 255}, kMagenta{255, 0, 255};
+
+eng::Color color(Rgb c) {
+  return {static_cast<unsigned char>(c.r), static_cast<unsigned char>(c.g),
+          static_cast<unsigned char>(c.b), 255};
+}
+
+// A headless engine whose images live in a scratch folder.
+class RenderTest : public ::testing::Test {
+ protected:
+  RenderTest()
+      : dir_(std::filesystem::temp_directory_path() /
+             ("plinkaroo-render-" + std::to_string(::getpid()))),
+        engine_(options(dir_)) {}
+
+  static eng::EngineOptions options(const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir / "images");
+    eng::EngineOptions o;
+    o.assetsDir = dir.string();
+    return o;
+  }
+  void SetUp() override {
+    saved_ = eng::measure();
+    eng::installMeasure((dir_ / "images").string());
+  }
+  void TearDown() override {
+    eng::measure() = saved_;
+    std::filesystem::remove_all(dir_);
+  }
+
+  void writePng(const std::string& file, Rgb c, int w = 4, int h = 4) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, Uint8(c.r), Uint8(c.g), Uint8(c.b), 255));
+    ASSERT_EQ(IMG_SavePNG(s, (dir_ / "images" / file).string().c_str()), 0);
+    SDL_FreeSurface(s);
+  }
+
+  std::shared_ptr<eng::RectShape> rect(eng::Group* parent, double l, double t, double w,
+                                       double h, Rgb c) {
+    auto r = eng::newRect(parent, l, t, w, h);
+    r->fill = color(c);
+    return r;
+  }
+
+  eng::SurfacePtr frame() {
+    std::string err;
+    eng::SurfacePtr s = eng::renderFrame(engine_, &err);
+    EXPECT_TRUE(s) << err;
+    return s;
+  }
+
+  eng::Group& stage() { return engine_.stage(); }
+
+  eng::Measure saved_;
+  std::filesystem::path dir_;
+  eng::Engine engine_;
+};
+
+TEST_F(RenderTest, FilledRectSitsWhereItWasPlaced) {
+  rect(&stage(), 100, 50, 200, 100, kRed);
+  auto s = frame();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->w, 1024);
+  EXPECT_EQ(s->h, 600);
+  EXPECT_TRUE(near(pixel(s.get(), 101, 51), kRed));
+  EXPECT_TRUE(near(pixel(s.get(), 298, 148), kRed));
+  EXPECT_TRUE(near(pixel(s.get(), 98, 100), kBlack));
+  EXPECT_TRUE(near(pixel(s.get(), 302, 100), kBlack));
+  EXPECT_TRUE(near(pixel(s.get(), 200, 152), kBlack));
+}
+
+TEST_F(RenderTest, RotatedGroupTurnsItsChildren) {
+  // A 100 x 100 square about (500, 300) turned 45 degrees: a diamond whose
+  // corners reach 70.7 units along the axes.
+  auto g = eng::newGroup(&stage());
+  g->x = 500;
+  g->y = 300;
+  g->rotation = 45;
+  rect(g.get(), -50, -50, 100, 100, kGreen);
+  auto s = frame();
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(near(pixel(s.get(), 500, 234), kGreen));  // near the top corner
+  EXPECT_TRUE(near(pixel(s.get(), 566, 300), kGreen));  // near the right corner
+  EXPECT_TRUE(near(pixel(s.get(), 545, 255), kBlack));  // the unturned square's corner
+  EXPECT_TRUE(near(pixel(s.get(), 455, 345), kBlack));
+}
+
+TEST_F(RenderTest, NonUniformScaleThenRotationThroughNestedGroups) {
+  // Inner: 40 x 10 stretched to 80 x 10; outer turns it upright: 10 wide, 80 tall.
+  auto outer = eng::newGroup(&stage());
+  outer->x = 300;
+  outer->y = 300;
+  outer->rotation = 90;
+  auto inner = eng::newGroup(outer.get());
+  inner->xScale = 2;
+  rect(inner.get(), -20, -5, 40, 10, kBlue);
+  auto s = frame();
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(near(pixel(s.get(), 300, 262), kBlue));
+  EXPECT_TRUE(near(pixel(s.get(), 300, 338), kBlue));
+  EXPECT_TRUE(near(pixel(s.get(), 308, 300), kBlack));
+  EXPECT_TRUE(near(pixel(s.get(), 262, 300), kBlack));
+  EXPECT_TRUE(near(pixel(s.get(), 300, 344), kBlack));
+}
+
+TEST_F(RenderTest, OpacityMultipliesDownTheTree) {
+  auto half = rect(&stage(), 0, 0, 100, 100, kWhite);
+  half->alpha = 0.5;
+  auto g = eng::newGroup(&stage());
+  g->alpha = 0.5;
+  auto quarter = rect(g.get(), 200, 0, 100, 100, kWhite);
+  quarter->alpha = 0.5;
+  auto fillAlpha = rect(&stage(), 400, 0, 100, 100, kWhite);
+  fillAlpha->fill.a = 128;
+  fillAlpha->alpha = 0.5;
+  auto s = frame();
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(near(pixel(s.get(), 50, 50), {128, 128, 128}));
+  EXPECT_TRUE(near(pixel(s.get(), 250, 50), {64, 64, 64}));
+  EXPECT_TRUE(near(pixel(s.get(), 450, 50), {64, 64, 64}));
+}
+
+TEST_F(RenderTest, HiddenObjectsAndTheirSubtreesAreNotDrawn) {
+  auto hidden = rect(&stage(), 0, 0, 100, 100, kRed);
+  hidden->visible = false;
+  auto g = eng::newGroup(&stage());
+  g->visible = false;
+  rect(g.get(), 200, 0, 100, 100, kRed);
+  auto transparent = eng::newGroup(&stage());
+  transparent->alpha = 0;
+  rect(transparent.get(), 400, 0, 100, 100, kRed);
+  rect(&stage(), 600, 0, 100, 100, kRed);
+  auto s = frame();
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(near(pixel(s.get(), 50, 50), kBlack));
+  EXPECT_TRUE(near(pixel(s.get(), 250, 50), kBlack));
+  EXPECT_TRUE(near(pixel(s.get(), 450, 50), kBlack));
+  EXPECT_TRUE(near(pixel(s.get(), 650, 50), kRed));
+}
+
+TEST_F(RenderTest, AdditiveBlendAddsToWhatIsBelow) {
+  rect(&stage(), 0, 0, 300, 100, kRed);
+  auto added = rect(&stage(), 100, 0, 300, 100, {0, 200, 0});
+  added->blend = eng::BlendMode::Add;
+  rect(&stage(), 0, 200, 300, 100, kRed);
+  rect(&stage(), 100, 200, 300, 100, {0, 200, 0});  // normal: covers
+  writePng("glow.png", {0, 0, 200});
+  auto glow = eng::newImageRect(&stage(), "glow.png", 100, 100, 50, 0);
+  glow->blend = eng::BlendMode::Add;
+  auto s = frame();
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(near(pixel(s.get(), 200, 50), {255, 200, 0}));
+  EXPECT_TRUE(near(pixel(s.get(), 75, 50), {255, 0, 200}));
+  EXPECT_TRUE(near(pixel(s.get(), 125, 50), {255, 200, 200}));
+  EXPECT_TRUE(near(pixel(s.get(), 200, 250), {0, 200, 0}));
+}
+
+TEST_F(RenderTest, ContentIsLetterboxedBetweenBlackMargins) {
+  engine_.content().resize(1280, 600);
+  rect(&stage(), 0, 0, 1024, 600, kWhite);
+  auto s = frame();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->w, 1280);
+  EXPECT_TRUE(near(pixel(s.get(), 127, 300), kBlack));
+  EXPECT_TRUE(near(pixel(s.get(), 128, 300), kWhite));
+  EXPECT_TRUE(near(pixel(s.get(), 1151, 300), kWhite));
+  EXPECT_TRUE(near(pixel(s.get(), 1152, 300), kBlack));
+}
+
+TEST_F(RenderTest, LetterboxScaleAppliesToEverything) {
+  engine_.content().resize(2048, 1500);  // scale 2, 150 pixels of margin above and below
+  rect(&stage(), 100, 50, 200, 100, kRed);
+  auto s = frame();
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(near(pixel(s.get(), 203, 253), kRed));
+  EXPECT_TRUE(near(pixel(s.get(), 597, 447), kRed));
+  EXPECT_TRUE(near(pixel(s.get(), 197, 300), kBlack));
+  EXPECT_TRUE(near(pixel(s.get(), 400, 247), kBlack));
+}
+
+TEST_F(RenderTest, ImagesAreStretchedToTheirSizeAndMissingOnesShowMagenta) {
+  writePng("blue.png", kBlue);
+  eng::newImageRect(&stage(), "blue.png", 100, 50, 10, 10);
+  size_t logged = eng::console().lines().size();
+  eng::newImageRect(&stage(), "no-such-image.png", 40, 40, 300, 10);
+  auto s = frame();
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(near(pixel(s.get(), 12, 12), kBlue));
+  EXPECT_TRUE(near(pixel(s.get(), 107, 57), kBlue));
+  EXPECT_TRUE(near(pixel(s.get(), 112, 30), kBlack));
+  EXPECT_TRUE(near(pixel(s.get(), 320, 30), kMagenta));
+  EXPECT_EQ(eng::console().lines().size(), logged + 1);
+  EXPECT_NE(eng::console().lines().back().find("no-such-image.png"), std::string::npos);
+  frame();
+  EXPECT_EQ(eng::console().lines().size(), logged + 1);  // once per file, not per frame
+}
+
+TEST_F(RenderTest, CirclesAreFilledDiscs) {
+  auto c = eng::newCircle(&stage(), 700, 300, 40);
+  c->fill = color(kGreen);
+  auto s = frame();
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(near(pixel(s.get(), 700, 300), kGreen));
+  EXPECT_TRUE(near(pixel(s.get(), 737, 300), kGreen));
+  EXPECT_TRUE(near(pixel(s.get(), 700, 263), kGreen));
+  EXPECT_TRUE(near(pixel(s.get(), 731, 331), kBlack));  // the bounding square's corner
+  EXPECT_TRUE(near(pixel(s.get(), 743, 300), kBlack));
+}
+
+TEST_F(RenderTest, TextInksOnlyInsideItsMeasuredRectangleAndStaysSharp) {
+  std::vector<double> edgeShare;  // antialiased pixels per fully inked pixel
+  for (double scale : {1.0, 2.0}) {
+    engine_.content().resize(int(1024 * scale), int(600 * scale));
+    stage().removeAll();
+    auto t = eng::newText(&stage(), "HELLO", 100, 100, "Helvetica-Bold", 40);
+    t->color = color(kRed);
+    auto s = frame();
+    ASSERT_TRUE(s);
+    eng::Bounds ink;
+    int full = 0, edge = 0;
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x) {
+        int r = pixel(s.get(), x, y).r;
+        if (r == 0) continue;
+        ink.add(eng::Vec2{x / scale, y / scale});
+        (r >= 250 ? full : edge)++;
+      }
+    ASSERT_GT(full, 0);
+    edgeShare.push_back(double(edge) / full);
+    ASSERT_FALSE(ink.empty()) << "scale " << scale;
+    eng::Bounds box = t->contentBounds();
+    EXPECT_GE(ink.xMin, box.xMin - 1) << scale;
+    EXPECT_LE(ink.xMax, box.xMax + 1) << scale;
+    EXPECT_GE(ink.yMin, box.yMin - 1) << scale;
+    EXPECT_LE(ink.yMax, box.yMax + 1) << scale;
+    // Capital letters fill most of the width.
+    EXPECT_GT(ink.xMax - ink.xMin, 0.8 * box.width()) << scale;
+  }
+  // Rasterised at twice the pixels, the soft edge stays one pixel thin while the
+  // letters' area grows fourfold; a stretched small raster keeps its proportions.
+  EXPECT_LT(edgeShare[1], 0.75 * edgeShare[0]);
+}
+
+TEST_F(RenderTest, OverlayIsDrawnAboveTheStage) {
+  rect(&stage(), 0, 0, 100, 100, kRed);
+  rect(&engine_.overlay(), 50, 0, 100, 100, kBlue);
+  auto s = frame();
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(near(pixel(s.get(), 25, 50), kRed));
+  EXPECT_TRUE(near(pixel(s.get(), 75, 50), kBlue));
+}
+
+// Kinds the renderer does not know draw nothing themselves; groups still draw children.
+class Marker : public eng::DisplayObject {
+ public:
+  const char* kind() const override { return "marker"; }
+  eng::Bounds localBounds() const override { return {-50, -50, 50, 50}; }
+};
+class Layer : public eng::Group {
+ public:
+  const char* kind() const override { return "layer"; }
+};
+
+TEST_F(RenderTest, UnknownKindsSkipThemselvesButNotTheirChildren) {
+  auto marker = std::make_shared<Marker>();
+  marker->x = 50;
+  marker->y = 50;
+  stage().insert(marker);
+  auto layer = std::make_shared<Layer>();
+  layer->x = 200;
+  stage().insert(layer);
+  rect(layer.get(), 0, 0, 100, 100, kGreen);
+  auto s = frame();
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(near(pixel(s.get(), 50, 50), kBlack));
+  EXPECT_TRUE(near(pixel(s.get(), 250, 50), kGreen));
+}
+
+TEST_F(RenderTest, PurgeFreesOnlyTexturesNotDrawnLately) {
+  writePng("a.png", kRed);
+  writePng("b.png", kBlue);
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1024, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(target, nullptr);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(sdl, nullptr);
+  {
+    eng::Renderer r(sdl, engine_);
+    auto a = eng::newImage(&stage(), "a.png", 0, 0);
+    auto b = eng::newImage(&stage(), "b.png", 10, 0);
+    auto label = eng::newText(&stage(), "7", 0, 100, "Helvetica-Bold", 20);
+    r.draw();
+    EXPECT_EQ(r.cachedTextures(), 3u);
+    r.draw();
+    EXPECT_EQ(r.cachedTextures(), 3u);  // drawn again from the cache
+    b->removeSelf();
+    label->setText("8");
+    r.draw();
+    r.purgeUnused(2);
+    EXPECT_EQ(r.cachedTextures(), 4u);  // b and "7" were drawn two frames ago
+    r.purgeUnused(1);
+    EXPECT_EQ(r.cachedTextures(), 2u);  // a and "8"
+    engine_.setGarbageHook([&r] { r.purgeUnused(); });
+    a->visible = false;
+    r.draw();
+    engine_.collectGarbage();
+    EXPECT_EQ(r.cachedTextures(), 1u);
+    engine_.setGarbageHook(nullptr);
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(target);
+}
+
+TEST_F(RenderTest, ScreenshotWritesThePngAtThePixelSize) {
+  engine_.content().resize(1280, 600);
+  rect(&stage(), 0, 0, 100, 100, kRed);
+  std::string file = (dir_ / "shot.png").string();
+  ASSERT_EQ(eng::saveScreenshot(engine_, file), "");
+  SDL_Surface* png = IMG_Load(file.c_str());
+  ASSERT_NE(png, nullptr) << IMG_GetError();
+  EXPECT_EQ(png->w, 1280);
+  EXPECT_EQ(png->h, 600);
+  EXPECT_TRUE(near(pixel(png, 178, 50), kRed));
+  EXPECT_TRUE(near(pixel(png, 100, 50), kBlack));
+  SDL_FreeSurface(png);
+}
+
+TEST_F(RenderTest, ScreenshotToAnUnwritablePlaceReportsWhy) {
+  std::string err = eng::saveScreenshot(engine_, (dir_ / "missing" / "dir" / "x.png").string());
+  EXPECT_NE(err.find("x.png"), std::string::npos) << err;
+}
+
+// The dummy video driver gives a real SDL window with no display behind it.
+class WindowTest : public RenderTest {
+ protected:
+  static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  static SDL_Event mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+      e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    return e;
+  }
+  static SDL_Event key(Uint32 type, SDL_Scancode sc) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = sc;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+    return e;
+  }
+};
+
+TEST_F(WindowTest, OpensAtTheScreenSizeAndLetterboxes) {
+  eng::Window w(engine_, 1280, 600);
+  EXPECT_EQ(engine_.content().pixelWidth, 1280);
+  EXPECT_EQ(engine_.content().pixelHeight, 600);
+  EXPECT_DOUBLE_EQ(engine_.content().screenOriginX, -128);
+  EXPECT_STREQ(SDL_GetWindowTitle(w.sdlWindow()), "Plinkaroo");
+  EXPECT_TRUE(SDL_GetWindowFlags(w.sdlWindow()) & SDL_WINDOW_RESIZABLE);
+  w.present();
+}
+
+TEST_F(WindowTest, MouseBecomesTouchZeroInContentUnits) {
+  eng::Window w(engine_, 1280, 600);
+  std::vector<eng::TouchEvent> seen;
+  auto h = engine_.touches().addScreenListener([&](const eng::TouchEvent& e) {
+    seen.push_back(e);
+    return true;
+  });
+  push(mouse(SDL_MOUSEMOTION, 500, 10));  // no button held: no touch
+  push(mouse(SDL_MOUSEBUTTONDOWN, 128, 100));
+  push(mouse(SDL_MOUSEMOTION, 228, 150));
+  push(mouse(SDL_MOUSEBUTTONUP, 1152, 600));
+  push(mouse(SDL_MOUSEBUTTONUP, 500, 10));  // a second up is no touch
+  EXPECT_TRUE(w.pumpEvents());
+  engine_.runFrame();
+  ASSERT_EQ(seen.size(), 3u);
+  struct Want {
+    eng::TouchPhase phase;
+    double x, y;
+  } want[] = {{eng::TouchPhase::Began, 0, 100},
+              {eng::TouchPhase::Moved, 100, 150},
+              {eng::TouchPhase::Ended, 1024, 600}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(seen[i].id, 0);
+    EXPECT_EQ(seen[i].phase, want[i].phase) << i;
+    EXPECT_DOUBLE_EQ(seen[i].x, want[i].x) << i;
+    EXPECT_DOUBLE_EQ(seen[i].y, want[i].y) << i;
+  }
+}
+
+TEST_F(WindowTest, FingersKeepTheirOwnIds) {
+  eng::Window w(engine_, 1024, 600);
+  std::vector<eng::TouchEvent> seen;
+  auto h = engine_.touches().addScreenListener([&](const eng::TouchEvent& e) {
+    seen.push_back(e);
+    return true;
+  });
+  auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+  };
+  push(finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f));
+  push(finger(SDL_FINGERDOWN, 91, 0.25f, 0.5f));
+  push(finger(SDL_FINGERUP, 77, 0.5f, 0.75f));
+  push(finger(SDL_FINGERMOTION, 91, 0.25f, 0.25f));
+  EXPECT_TRUE(w.pumpEvents());
+  engine_.runFrame();
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_NE(seen[0].id, seen[1].id);
+  EXPECT_NE(seen[0].id, 0);
+  EXPECT_EQ(seen[2].id, seen[0].id);
+  EXPECT_EQ(seen[2].phase, eng::TouchPhase::Ended);
+  EXPECT_DOUBLE_EQ(seen[2].y, 450);
+  EXPECT_EQ(seen[3].id, seen[1].id);
+  EXPECT_EQ(seen[3].phase, eng::TouchPhase::Moved);
+  EXPECT_DOUBLE_EQ(seen[3].x, 256);
+}
+
+TEST_F(WindowTest, KeysArriveByNameAndEscapeIsBack) {
+  eng::Window w(engine_, 1024, 600);
+  std::vector<std::pair<std::string, eng::KeyPhase>> seen;
+  auto h = engine_.keys().add([&](const eng::KeyEvent& e) {
+    seen.emplace_back(e.name, e.phase);
+    return true;
+  });
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
+  push(key(SDL_KEYUP, SDL_SCANCODE_ESCAPE));
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK));
+  SDL_Event repeat = key(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK);
+  repeat.key.repeat = 1;
+  push(repeat);
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+  push(key(SDL_KEYUP, SDL_SCANCODE_A));
+  EXPECT_TRUE(w.pumpEvents());
+  engine_.runFrame();
+  using P = eng::KeyPhase;
+  std::vector<std::pair<std::string, eng::KeyPhase>> want = {
+      {"back", P::Down}, {"back", P::Up}, {"back", P::Down}, {"space", P::Down}, {"a", P::Up}};
+  EXPECT_EQ(seen, want);
+}
+
+TEST_F(WindowTest, QuitEndsThePump) {
+  eng::Window w(engine_, 1024, 600);
+  EXPECT_TRUE(w.pumpEvents());
+  SDL_Event q{};
+  q.type = SDL_QUIT;
+  push(q);
+  EXPECT_FALSE(w.pumpEvents());
+}
+
+TEST_F(WindowTest, ResizeLetterboxesAgain) {
+  eng::Window w(engine_, 1024, 600);
+  SDL_SetWindowSize(w.sdlWindow(), 1024, 800);
+  w.pumpEvents();
+  EXPECT_EQ(engine_.content().pixelHeight, 800);
+  EXPECT_DOUBLE_EQ(engine_.content().screenOriginY, -100);
+  w.present();
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// Timers, tweens and the frame order on the virtual clock.
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+
+namespace {
+
+TEST(Timers, FireInDueOrderOnFrameBoundaries) {
+  eng::TimerQueue q;
+  std::vector<std::string> order;
+  auto late = q.after(450, [&] { order.push_back("450"); });
+  auto early = q.after(100, [&] { order.push_back("100"); });
+  auto same = q.after(100, [&] { order.push_back("100b"); });
+  q.runDue(99);
+  EXPECT_TRUE(order.empty());
+  q.runDue(1000);  // one long stall: still due order
+  EXPECT_EQ(order, (std::vector<std::string>{"100", "100b", "450"}));
+  EXPECT_EQ(q.pendingCount(), 0u);
+}
+
+TEST(Timers, CountedTimerFiresItsCountThenStops) {
+  eng::TimerQueue q;
+  std::vector<int> counts;
+  auto t = q.every(360, 3, [&](int n) { counts.push_back(n); });
+  for (double now = 0; now <= 3000; now += 10) q.runDue(now);
+  EXPECT_EQ(counts, (std::vector<int>{1, 2, 3}));
+  EXPECT_FALSE(t.pending());
+  t.cancel();  // all firings made: does nothing
+}
+
+TEST(Timers, CancelFromOwnCallbackAndFromAnother) {
+  eng::TimerQueue q;
+  int a = 0, b = 0;
+  eng::TimerHandle tb;
+  eng::TimerHandle ta = q.every(10, 0, [&](int) {
+    ++a;
+    ta.cancel();
+    tb.cancel();  // b is due in the same batch and must not fire
+  });
+  tb = q.after(10, [&] { ++b; });
+  q.runDue(10);
+  q.runDue(100);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 0);
+}
+
+TEST(Timers, DroppingTheHandleCancelsAndDetachLetsItRun) {
+  eng::TimerQueue q;
+  int fired = 0;
+  { auto h = q.after(5, [&] { ++fired; }); }
+  q.after(5, [&] { ++fired; }).detach();
+  q.runDue(10);
+  EXPECT_EQ(fired, 1);
+}
+
+TEST(Timers, EndlessTimerFiresOncePerBatchAfterAStall) {
+  eng::TimerQueue q;
+  int fired = 0;
+  auto h = q.every(100, 0, [&](int) { ++fired; });
+  q.runDue(1000);
+  EXPECT_EQ(fired, 1);
+  q.runDue(1100);
+  EXPECT_EQ(fired, 2);
+}
+
+TEST(Tweens, MoveLinearlyAndCompleteOnce) {
+  eng::Engine e{eng::EngineOptions{}};
+  auto r = eng::newRect(&e.stage(), 0, 0, 10, 10);
+  r->x = 0;
+  int done = 0;
+  eng::TweenSpec s;
+  s.timeMs = 200;
+  s.x = 100.0;
+  s.alpha = 0.0;
+  s.onComplete = [&] { ++done; };
+  auto h = e.tweens().to(r, s);
+  e.advance(100);
+  EXPECT_NEAR(r->x, 50, 1e-6);
+  EXPECT_NEAR(r->alpha, 0.5, 1e-6);
+  e.advance(200);
+  EXPECT_DOUBLE_EQ(r->x, 100);
+  EXPECT_EQ(done, 1);
+  EXPECT_FALSE(h.running());
+}
+
+TEST(Tweens, CancelStopsWhereItStands) {
+  eng::Engine e{eng::EngineOptions{}};
+  auto r = eng::newRect(&e.stage(), 0, 0, 10, 10);
+  r->y = 0;
+  eng::TweenSpec s;
+  s.timeMs = 100;
+  s.y = 100.0;
+  auto h = e.tweens().to(r, s);
+  e.advance(50);
+  h.cancel();
+  double at = r->y;
+  e.advance(100);
+  EXPECT_DOUBLE_EQ(r->y, at);
+  EXPECT_GT(at, 0);
+}
+
+TEST(FrameLoop, AdvanceRunsExactlyTheFramesThatFit) {
+  eng::Engine e{eng::EngineOptions{}};
+  int frames = 0;
+  auto l = e.onFrame([&](const eng::FrameEvent&) { ++frames; });
+  e.advance(450);
+  EXPECT_EQ(frames, 27);
+  EXPECT_DOUBLE_EQ(e.now(), 450);
+  e.advance(10);  // less than a frame
+  EXPECT_EQ(frames, 27);
+  e.advance(7);
+  EXPECT_EQ(frames, 28);
+}
+
+TEST(FrameLoop, TimersRunBeforeTweensBeforeFrameListeners) {
+  eng::Engine e{eng::EngineOptions{}};
+  std::vector<std::string> order;
+  auto r = eng::newRect(&e.stage(), 0, 0, 1, 1);
+  auto t = e.timers().after(1, [&] { order.push_back("timer"); });
+  eng::TweenSpec s;
+  s.timeMs = 1;
+  s.x = 5.0;
+  s.onComplete = [&] { order.push_back("tween"); };
+  auto tw = e.tweens().to(r, s);
+  auto l = e.onFrame([&](const eng::FrameEvent&) {
+    if (order.size() < 3) order.push_back("frame");
+  });
+  e.runFrame();
+  EXPECT_EQ(order, (std::vector<std::string>{"timer", "tween", "frame"}));
+}
+
+}  // namespace
