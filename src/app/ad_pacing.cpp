@@ -2,6 +2,7 @@
 #include "app/ad_pacing.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "app/config.h"
 #include "app/system_ui.h"
@@ -34,7 +35,8 @@ void AdPacing::initNetworks() {
 
 void AdPacing::showAdFunction() {
   double count = store_.number("adCount") + 1;
-  store_.set("adCount", count);
+  store_.set("adCount", count == std::floor(count) ? nlohmann::json(static_cast<long long>(count))
+                                                   : nlohmann::json(count));
   if (count >= store_.number("showAdNum")) showAd();
 }
 

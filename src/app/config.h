@@ -22,8 +22,8 @@ inline const char* fontFor(std::string_view platformName) {
 
 // The persisted key-value store and its defaults.
 inline constexpr const char* kStoreFile = "store.json";
-inline constexpr double kDefaultAdCount = 4;
-inline constexpr double kDefaultShowAdNum = 6;
+inline constexpr int kDefaultAdCount = 4;
+inline constexpr int kDefaultShowAdNum = 6;
 
 // Ad networks. Placeholder values of the form the networks issue; the release build
 // replaces them.

@@ -80,6 +80,12 @@ void Audio::stopAll() {
   if (open_) Mix_HaltChannel(-1);
 }
 
+void Audio::stopChannel(int channel, const SoundPtr& only) {
+  if (!open_ || channel < 0 || channel >= Mix_AllocateChannels(-1)) return;
+  if (only && (!only->chunk || Mix_GetChunk(channel) != only->chunk)) return;
+  if (Mix_Playing(channel)) Mix_HaltChannel(channel);
+}
+
 void Audio::release(SoundPtr& s) {
   if (!s) return;
   if (s->chunk) {

@@ -35,6 +35,8 @@ class Audio {
   // or -1 when there is none (or no device).
   int play(const SoundPtr& s, int loops = 0);
   void stopAll();
+  // Stops one channel; with a sound given, only while that sound still plays there.
+  void stopChannel(int channel, const SoundPtr& only = nullptr);
   void release(SoundPtr& s);
 
   void setMasterVolume(double v);

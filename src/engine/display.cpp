@@ -26,9 +26,8 @@ void DisplayObject::setReferencePoint(RefPoint rp) {
 }
 
 void DisplayObject::removeSelf() {
-  if (parent_) {
-    parent_->detach(this);
-  }
+  // The parent may hold the last reference: keep this alive until marked.
+  DisplayPtr keep = parent_ ? parent_->detach(this) : nullptr;
   markRemoved();
 }
 

@@ -137,6 +137,8 @@ class Image : public SizedObject {
  public:
   const char* kind() const override { return "image"; }
   std::string file;
+  // Multiplies the picture's colours; white leaves it as it is.
+  Color tint{255, 255, 255, 255};
 };
 
 class RectShape : public SizedObject {

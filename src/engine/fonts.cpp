@@ -23,9 +23,18 @@ std::string patternString(FcPattern* p, const char* object) {
   return reinterpret_cast<const char*>(s);
 }
 
+// fontconfig's configuration stays loaded until exit, then is released.
+struct FontconfigSession {
+  bool ok = FcInit() == FcTrue;
+  ~FontconfigSession() {
+    if (ok) FcFini();
+  }
+};
+
 FontFace matchPattern(const std::string& pattern) {
   FontFace face;
-  if (!FcInit()) return face;
+  static FontconfigSession session;
+  if (!session.ok) return face;
   FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
   if (!pat) return face;
   FcConfigSubstitute(nullptr, pat, FcMatchPattern);

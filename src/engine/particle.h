@@ -11,11 +11,8 @@
 
 namespace eng {
 
-// A particle's picture. The tint multiplies the image's colours (white leaves it as is).
-class ParticleImage : public Image {
- public:
-  Color tint{255, 255, 255, 255};
-};
+// A particle's picture; its tint carries the particle's colour.
+class ParticleImage : public Image {};
 
 // A registered particle type.
 struct ParticleType {

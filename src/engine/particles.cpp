@@ -1,7 +1,6 @@
 // The particle effects kit: registries, emission and the per-update step.
 #include "particles.h"
 
-#include <SDL_mixer.h>
 
 #include <algorithm>
 
@@ -18,11 +17,6 @@ void complain(const std::string& what) { console().line("particles: " + what); }
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
-// Cuts a sound that the emitter started, unless its channel has moved on to another.
-void stopChannel(const Audio& audio, int channel, const SoundPtr& sound) {
-  if (!audio.deviceOpen() || channel < 0 || !sound || !sound->chunk) return;
-  if (Mix_Playing(channel) && Mix_GetChunk(channel) == sound->chunk) Mix_HaltChannel(channel);
-}
 
 Bounds contentBoundsOf(const Affine& toLayer) {
   Bounds b;
@@ -211,14 +205,14 @@ void Particles::playSound(ParticleEmitter& e, double now) {
   EmitterSound& s = *e.sound;
   s.started = true;
   Audio& audio = engine_.audio();
-  if (s.spec.channel > 0 && audio.deviceOpen()) Mix_HaltChannel(s.spec.channel);
+  if (s.spec.channel > 0) audio.stopChannel(s.spec.channel);
   s.channel = audio.play(s.sound, s.spec.loops);
 }
 
 void Particles::finishEmitter(ParticleEmitter& e, double now) {
   e.stop();
   if (e.sound && e.sound->spec.stopWithEmitter) {
-    stopChannel(engine_.audio(), e.sound->channel, e.sound->sound);
+    engine_.audio().stopChannel(e.sound->channel, e.sound->sound);
     e.sound->channel = -1;
   }
   if (e.loop) e.start(now, e.lastStartWasOneShot());

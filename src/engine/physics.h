@@ -2,6 +2,8 @@
 // per-body collision events, all in content units (y down, degrees clockwise).
 #pragma once
 
+#include <box2d/box2d.h>  // for raw() and world() users
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,10 +12,6 @@
 
 #include "display.h"
 #include "geometry.h"
-
-class b2World;
-class b2Body;
-class b2Joint;
 
 namespace eng {
 

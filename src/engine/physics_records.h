@@ -7,8 +7,6 @@
 #include "display.h"
 #include "physics.h"
 
-class b2Body;
-class b2Joint;
 
 namespace eng {
 

@@ -53,6 +53,13 @@ Vec2 rectangleSize(const DisplayObject& obj) {
 
 }  // namespace
 
+BoxCore boxCore(double halfW, double halfH) {
+  const double skin = b2_polygonRadius;
+  if (halfW <= 2 * skin || halfH <= 2 * skin) return {halfW, halfH, 1.0};
+  double w = halfW - skin, h = halfH - skin;
+  return {w, h, (halfW * halfH) / (w * h)};
+}
+
 HullResult convexHull(const std::vector<double>& flat, double factor) {
   HullResult out;
   if (flat.size() % 2 != 0) {
@@ -128,7 +135,9 @@ int addFixtures(b2Body* body, const DisplayObject& obj, const BodySpec& spec, do
     } else {
       Vec2 size = rectangleSize(obj);
       double w = std::max(size.x, kMinSideUnits), h = std::max(size.y, kMinSideUnits);
-      poly.SetAsBox(static_cast<float>(w / 2 / unitsPerMetre), static_cast<float>(h / 2 / unitsPerMetre));
+      BoxCore core = boxCore(w / 2 / unitsPerMetre, h / 2 / unitsPerMetre);
+      poly.SetAsBox(static_cast<float>(core.halfW), static_cast<float>(core.halfH));
+      def.density = static_cast<float>(f.density * core.densityFactor);
       def.shape = &poly;
     }
     body->CreateFixture(&def);

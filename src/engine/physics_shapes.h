@@ -9,7 +9,6 @@
 #include "display.h"
 #include "physics.h"
 
-class b2Body;
 
 namespace eng {
 
@@ -21,6 +20,16 @@ struct HullResult {
   std::string error;
 };
 HullResult convexHull(const std::vector<double>& flat, double factor);
+
+// Box2D pads every polygon with a skin of b2_polygonRadius. A rectangle body is
+// made that much smaller so that its outline with the skin is the drawn
+// rectangle: cans laid edge to edge touch instead of pushing each other apart,
+// and a can rests on its stand's top edge instead of above it. The density is
+// raised to keep the mass of the full rectangle. Half sizes in metres.
+struct BoxCore {
+  double halfW, halfH, densityFactor;
+};
+BoxCore boxCore(double halfW, double halfH);
 
 // Adds every fixture of spec to body (none given: the object's rectangle).
 // Refused fixtures are skipped with a console line. Returns how many were made.

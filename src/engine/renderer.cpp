@@ -18,9 +18,7 @@ namespace eng {
 
 namespace {
 
-SDL_BlendMode sdlBlend(BlendMode b) {
-  return b == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-}
+SDL_BlendMode sdlBlend(BlendMode b) { return b == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
 
 Uint8 channel(double v) { return static_cast<Uint8>(std::clamp(std::lround(v), 0L, 255L)); }
 
@@ -29,9 +27,7 @@ SDL_Vertex vertex(Vec2 p, SDL_Color c, float u, float v) {
 }
 
 // How many pixels one local unit along each axis spans.
-double axisScale(const Affine& m) {
-  return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
-}
+double axisScale(const Affine& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
 
 TexturePtr textureFrom(SDL_Renderer* r, SDL_Surface* s) {
   if (!s) return nullptr;
@@ -82,8 +78,9 @@ void Renderer::drawNode(const DisplayObject& obj, const Affine& parent, double a
 
 void Renderer::drawImage(const Image& img, const Affine& m, double alpha) {
   SDL_Texture* tex = imageTexture(img.file);
-  SDL_Color c = tex ? SDL_Color{255, 255, 255, channel(255 * alpha)}
-                    : SDL_Color{255, 0, 255, channel(255 * alpha)};
+  SDL_Color c =
+      tex ? SDL_Color{img.tint.r, img.tint.g, img.tint.b, channel(img.tint.a * alpha)}
+          : SDL_Color{255, 0, 255, channel(255 * alpha)};
   drawQuad(img.localBounds(), m, c, tex, img.blend);
 }
 
@@ -129,25 +126,22 @@ void Renderer::drawText(const Text& t, const Affine& m, double alpha) {
   Bounds box = t.localBounds();
   double cx = (box.xMin + box.xMax) / 2, cy = (box.yMin + box.yMax) / 2;
   double hw = w / k / 2, hh = h / k / 2;
-  drawQuad({cx - hw, cy - hh, cx + hw, cy + hh}, m,
-           SDL_Color{255, 255, 255, channel(t.color.a * alpha)}, tex, t.blend);
+  drawQuad({cx - hw, cy - hh, cx + hw, cy + hh}, m, SDL_Color{255, 255, 255, channel(t.color.a * alpha)}, tex,
+           t.blend);
 }
 
 void Renderer::drawQuad(const Bounds& b, const Affine& m, SDL_Color color, SDL_Texture* tex,
                         BlendMode blend) {
   if (b.empty()) return;
-  SDL_Vertex v[4] = {vertex(m.apply({b.xMin, b.yMin}), color, 0, 0),
-                     vertex(m.apply({b.xMax, b.yMin}), color, 1, 0),
-                     vertex(m.apply({b.xMax, b.yMax}), color, 1, 1),
-                     vertex(m.apply({b.xMin, b.yMax}), color, 0, 1)};
+  SDL_Vertex v[4] = {
+      vertex(m.apply({b.xMin, b.yMin}), color, 0, 0), vertex(m.apply({b.xMax, b.yMin}), color, 1, 0),
+      vertex(m.apply({b.xMax, b.yMax}), color, 1, 1), vertex(m.apply({b.xMin, b.yMax}), color, 0, 1)};
   SDL_SetRenderDrawBlendMode(sdl_, sdlBlend(blend));
   if (!tex && m.b == 0 && m.c == 0) {
     // SDL's software renderer turns an upright coloured quad into a rectangle fill
     // that drops additive blending; a plain fill keeps it.
-    SDL_FRect r{std::min(v[0].position.x, v[2].position.x),
-                std::min(v[0].position.y, v[2].position.y),
-                std::abs(v[2].position.x - v[0].position.x),
-                std::abs(v[2].position.y - v[0].position.y)};
+    SDL_FRect r{std::min(v[0].position.x, v[2].position.x), std::min(v[0].position.y, v[2].position.y),
+                std::abs(v[2].position.x - v[0].position.x), std::abs(v[2].position.y - v[0].position.y)};
     SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(sdl_, &r);
     return;

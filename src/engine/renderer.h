@@ -47,8 +47,7 @@ class Renderer {
   void drawRect(const RectShape& r, const Affine& m, double alpha);
   void drawCircle(const CircleShape& c, const Affine& m, double alpha);
   void drawText(const Text& t, const Affine& m, double alpha);
-  void drawQuad(const Bounds& local, const Affine& m, SDL_Color color, SDL_Texture* tex,
-                BlendMode blend);
+  void drawQuad(const Bounds& local, const Affine& m, SDL_Color color, SDL_Texture* tex, BlendMode blend);
   SDL_Texture* imageTexture(const std::string& file);
   SDL_Texture* textTexture(const Text& t, int pixelSize);
 

@@ -18,14 +18,13 @@ struct SoftwareRendererDeleter {
 
 SurfacePtr renderFrame(Engine& engine, std::string* error) {
   const ContentArea& area = engine.content();
-  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, area.pixelWidth, area.pixelHeight, 32,
-                                                    SDL_PIXELFORMAT_ARGB8888));
+  SurfacePtr surface(
+      SDL_CreateRGBSurfaceWithFormat(0, area.pixelWidth, area.pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!surface) {
     if (error) *error = std::string("screenshot: no surface: ") + SDL_GetError();
     return nullptr;
   }
-  std::unique_ptr<SDL_Renderer, SoftwareRendererDeleter> sdl(
-      SDL_CreateSoftwareRenderer(surface.get()));
+  std::unique_ptr<SDL_Renderer, SoftwareRendererDeleter> sdl(SDL_CreateSoftwareRenderer(surface.get()));
   if (!sdl) {
     if (error) *error = std::string("screenshot: no software renderer: ") + SDL_GetError();
     return nullptr;

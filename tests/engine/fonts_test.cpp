@@ -3,7 +3,6 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -77,8 +76,7 @@ class RealMeasure : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = eng::measure();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("plinkaroo-measure-" + std::to_string(::getpid()));
+    dir_ = std::filesystem::temp_directory_path() / ("plinkaroo-measure-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_ / "libs" / "gate");
     eng::installMeasure(dir_.string());
   }
@@ -109,7 +107,9 @@ TEST_F(RealMeasure, ImagesTakeTheirPixelSizeFromTheFile) {
 }
 
 TEST_F(RealMeasure, MissingImageIsAPlaceholderSquareAndLogsOnce) {
-  const std::string file = "nowhere-" + std::to_string(::getpid()) + ".png";
+  // Sizes are cached per process: a fresh name for every run of the test.
+  static int run = 0;
+  const std::string file = "nowhere-" + std::to_string(::getpid()) + "-" + std::to_string(++run) + ".png";
   size_t before = eng::console().lines().size();
   auto a = eng::newImage(nullptr, file);
   auto b = eng::newImage(nullptr, file);

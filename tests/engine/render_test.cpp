@@ -1,6 +1,4 @@
 // Rendering checked at pixels whose colour is certain, never whole images.
-#include "engine/renderer.h"
-
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,6 +10,7 @@
 #include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/renderer.h"
 #include "engine/screenshot.h"
 #include "engine/window.h"
 
@@ -20,7 +19,6 @@ namespace {
 struct Rgb {
   int r, g, b;
 };
-
 
 Rgb pixel(SDL_Surface* s, int x, int y) {
   SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
@@ -35,28 +33,25 @@ Rgb pixel(SDL_Surface* s, int x, int y) {
 }
 
 ::testing::AssertionResult near(Rgb got, Rgb want, int tol = 3) {
-  if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol &&
-      std::abs(got.b - want.b) <= tol)
+  if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b
-                                       << "), want (" << want.r << "," << want.g << ","
-                                       << want.b << ")";
+  return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b << "), want ("
+                                       << want.r << "," << want.g << "," << want.b << ")";
 }
 
-const Rgb kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255},
-    kWhite{255, 255, 255}, kMagenta{255, 0, 255};
+const Rgb kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255},
+    kMagenta{255, 0, 255};
 
 eng::Color color(Rgb c) {
-  return {static_cast<unsigned char>(c.r), static_cast<unsigned char>(c.g),
-          static_cast<unsigned char>(c.b), 255};
+  return {static_cast<unsigned char>(c.r), static_cast<unsigned char>(c.g), static_cast<unsigned char>(c.b),
+          255};
 }
 
 // A headless engine whose images live in a scratch folder.
 class RenderTest : public ::testing::Test {
  protected:
   RenderTest()
-      : dir_(std::filesystem::temp_directory_path() /
-             ("plinkaroo-render-" + std::to_string(::getpid()))),
+      : dir_(std::filesystem::temp_directory_path() / ("plinkaroo-render-" + std::to_string(::getpid()))),
         engine_(options(dir_)) {}
 
   static eng::EngineOptions options(const std::filesystem::path& dir) {
@@ -82,8 +77,7 @@ class RenderTest : public ::testing::Test {
     SDL_FreeSurface(s);
   }
 
-  std::shared_ptr<eng::RectShape> rect(eng::Group* parent, double l, double t, double w,
-                                       double h, Rgb c) {
+  std::shared_ptr<eng::RectShape> rect(eng::Group* parent, double l, double t, double w, double h, Rgb c) {
     auto r = eng::newRect(parent, l, t, w, h);
     r->fill = color(c);
     return r;
@@ -202,6 +196,15 @@ TEST_F(RenderTest, AdditiveBlendAddsToWhatIsBelow) {
   EXPECT_TRUE(near(pixel(s.get(), 200, 250), {0, 200, 0}));
 }
 
+TEST_F(RenderTest, ImageTintMultipliesItsColours) {
+  writePng("white.png", kWhite);
+  auto img = eng::newImageRect(&stage(), "white.png", 100, 100, 0, 0);
+  img->tint = {255, 128, 0, 255};
+  auto s = frame();
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(near(pixel(s.get(), 50, 50), {255, 128, 0}));
+}
+
 TEST_F(RenderTest, ContentIsLetterboxedBetweenBlackMargins) {
   engine_.content().resize(1280, 600);
   rect(&stage(), 0, 0, 1024, 600, kWhite);
@@ -229,7 +232,9 @@ TEST_F(RenderTest, ImagesAreStretchedToTheirSizeAndMissingOnesShowMagenta) {
   writePng("blue.png", kBlue);
   eng::newImageRect(&stage(), "blue.png", 100, 50, 10, 10);
   size_t logged = eng::console().lines().size();
-  eng::newImageRect(&stage(), "no-such-image.png", 40, 40, 300, 10);
+  static int run = 0;  // a missing file is reported once per process
+  const std::string missing = "no-such-image-" + std::to_string(++run) + ".png";
+  eng::newImageRect(&stage(), missing, 40, 40, 300, 10);
   auto s = frame();
   ASSERT_TRUE(s);
   EXPECT_TRUE(near(pixel(s.get(), 12, 12), kBlue));
@@ -237,7 +242,7 @@ TEST_F(RenderTest, ImagesAreStretchedToTheirSizeAndMissingOnesShowMagenta) {
   EXPECT_TRUE(near(pixel(s.get(), 112, 30), kBlack));
   EXPECT_TRUE(near(pixel(s.get(), 320, 30), kMagenta));
   EXPECT_EQ(eng::console().lines().size(), logged + 1);
-  EXPECT_NE(eng::console().lines().back().find("no-such-image.png"), std::string::npos);
+  EXPECT_NE(eng::console().lines().back().find(missing), std::string::npos);
   frame();
   EXPECT_EQ(eng::console().lines().size(), logged + 1);  // once per file, not per frame
 }

@@ -1,0 +1,165 @@
+// A headless game for tests: its own documents folder, a fixed measure, and
+// helpers to touch, wait and find things in the display tree.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "app/main.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/widgets.h"
+
+namespace testing_app {
+
+// A fresh folder under the system's temp folder, removed at the end.
+class TempDir {
+ public:
+  TempDir() {
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() /
+            ("plinkaroo-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string str() const { return path_.string(); }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  void write(const std::string& name, const std::string& content) const {
+    std::ofstream(file(name), std::ios::binary) << content;
+  }
+  bool exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+  std::string read(const std::string& name) const {
+    std::ifstream in(file(name), std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Natural sizes that the tests can rely on, whatever the art files hold.
+inline void installTestMeasure() {
+  eng::measure().imageSize = [](const std::string& file) -> eng::Vec2 {
+    if (file == "bricks.png") return {1100, 700};
+    if (file == "plinkaroo-logo.png") return {600, 240};
+    return {64, 32};
+  };
+  eng::measure().textSize = [](const std::string&, double size, const std::string& text) -> eng::Vec2 {
+    return {0.5 * size * static_cast<double>(text.size()), size};
+  };
+}
+
+struct GameSetup {
+  std::string platform = "Linux";
+  int apiLevel = 0;
+  int screenW = 1024, screenH = 600;
+  std::string ads = "fill";
+  std::string probeHost = "127.0.0.1";
+  int probePort = 9;  // nothing listens there in tests that do not open a listener
+  bool start = true;
+};
+
+class Game {
+ public:
+  explicit Game(GameSetup s = {}) : setup_(std::move(s)) {
+    installTestMeasure();
+    eng::console().setEcho(false);
+    makeEngine();
+    if (setup_.start) startApp();
+  }
+  ~Game() {
+    app.reset();
+    engine.reset();
+  }
+
+  void startApp() {
+    app::LaunchOptions launch;
+    launch.adsMode = setup_.ads;
+    launch.docsDir = docs.str();
+    launch.probeHost = setup_.probeHost;
+    launch.probePort = setup_.probePort;
+    app = app::start(*engine, launch);
+  }
+  // Ends this run and starts the next one on the same documents folder.
+  void restart() {
+    app.reset();
+    engine.reset();
+    makeEngine();
+    startApp();
+  }
+
+  void advance(double ms) { engine->advance(ms); }
+  void frame() { engine->advance(eng::Engine::kFrameMs); }
+  void touch(eng::TouchPhase phase, double x, double y, int id = 1) {
+    engine->queueTouch(id, phase, x, y);
+    frame();
+  }
+  void tap(double x, double y) {
+    touch(eng::TouchPhase::Began, x, y);
+    touch(eng::TouchPhase::Ended, x, y);
+  }
+  // Taps the centre of the shown object with this id.
+  void tapId(const std::string& id) {
+    auto* obj = find(id);
+    ASSERT_NE(obj, nullptr) << id;
+    auto b = obj->contentBounds();
+    tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  }
+
+  eng::DisplayObject* find(const std::string& id) const { return findIn(engine->stage(), id); }
+  static eng::DisplayObject* findIn(const eng::DisplayObject& node, const std::string& id) {
+    if (node.id == id) return const_cast<eng::DisplayObject*>(&node);
+    if (auto* g = dynamic_cast<const eng::Group*>(&node))
+      for (auto& c : g->children())
+        if (auto* hit = findIn(*c, id)) return hit;
+    return nullptr;
+  }
+
+  std::string scene() const { return engine->scenes().requested().value_or(""); }
+  nlohmann::json dump() { return engine->dump(); }
+  int plays(const std::string& sound = "buttonpress.wav") const {
+    auto& p = engine->audio().playCounts();
+    auto it = p.find(sound);
+    return it == p.end() ? 0 : it->second;
+  }
+  // Lines logged since the mark.
+  size_t logMark() const { return eng::console().lines().size(); }
+  int linesContaining(const std::string& part, size_t since = 0) const {
+    int n = 0;
+    auto& lines = eng::console().lines();
+    for (size_t i = since; i < lines.size(); ++i) n += lines[i].find(part) != std::string::npos ? 1 : 0;
+    return n;
+  }
+
+  TempDir docs;
+  std::unique_ptr<eng::Engine> engine;
+  std::unique_ptr<app::App> app;
+
+ private:
+  void makeEngine() {
+    eng::EngineOptions opts;
+    opts.headless = true;
+    opts.device.platformName = setup_.platform;
+    opts.device.apiLevel = setup_.apiLevel;
+    opts.device.pixelWidth = setup_.screenW;
+    opts.device.pixelHeight = setup_.screenH;
+    engine = std::make_unique<eng::Engine>(opts);
+  }
+  GameSetup setup_;
+};
+
+}  // namespace testing_app

@@ -1,0 +1,187 @@
+// The rate prompt: its counter file, the connectivity probe and the rate alert.
+#include <gtest/gtest.h>
+
+#include "app/app_harness.h"
+#include "app/tcp_listener.h"
+#include "engine/net_probe.h"
+
+namespace {
+
+using testing_app::closedPort;
+using testing_app::Game;
+using testing_app::GameSetup;
+using testing_app::TcpListener;
+
+const char* kRateTitle = "Please Rate This App";
+
+class RatePrompt : public ::testing::Test {
+ protected:
+  TcpListener host;
+  std::unique_ptr<Game> g;
+
+  // online: the probe reaches the listener; offline: a port that refuses.
+  void launch(bool online, const char* ratingFile = nullptr) {
+    g = std::make_unique<Game>(GameSetup{.probePort = online ? host.port() : closedPort(), .start = false});
+    if (ratingFile) g->docs.write("appRate.txt", ratingFile);
+    g->startApp();
+  }
+  app::RateAppLib& rate() { return g->app->rateAppLib(); }
+  bool alertShown() const {
+    auto* a = g->engine->alerts().top();
+    return a && a->title == kRateTitle;
+  }
+  void answer(int index) {
+    g->engine->alerts().answer(index);
+    g->frame();
+  }
+  std::string file() const { return g->docs.exists("appRate.txt") ? g->docs.read("appRate.txt") : "<none>"; }
+};
+
+TEST_F(RatePrompt, OnlineRemindMeLaterCountsUpAcrossRuns) {
+  launch(true);
+  EXPECT_FALSE(rate().checkRatingStatus());
+  rate().offerRating();  // as Setup 2 does on a fresh install
+  ASSERT_TRUE(alertShown());
+  auto* a = g->engine->alerts().top();
+  EXPECT_EQ(a->message, "How have you liked it so far?");
+  EXPECT_EQ(a->buttons, (std::vector<std::string>{"Rate it now", "Remind me later", "No thanks"}));
+  EXPECT_FALSE(rate().promoteFlag);
+  EXPECT_EQ(file(), "<none>");  // nothing until the answer
+  bool sent = false;
+  EXPECT_EQ(host.acceptAll(&sent), 1);  // probed once, closed without a byte
+  EXPECT_FALSE(sent);
+
+  g->engine->device().systemUiMode = "";
+  answer(2);
+  EXPECT_EQ(file(), "1");
+  rate().offerRating();  // later offers of this run do nothing
+  EXPECT_EQ(g->engine->alerts().openCount(), 0u);
+  EXPECT_EQ(host.acceptAll(), 0);
+
+  g->restart();  // the next run: the main screen offers, now that the file exists
+  EXPECT_TRUE(rate().checkRatingStatus());
+  g->advance(1900);
+  EXPECT_FALSE(alertShown());
+  g->advance(200);
+  ASSERT_TRUE(alertShown());
+  answer(2);
+  EXPECT_EQ(file(), "2");
+  EXPECT_EQ(g->dump()["rating"], 2);
+}
+
+TEST_F(RatePrompt, RateItNowAndNoThanksEndItForGood) {
+  for (int button : {1, 3}) {
+    SCOPED_TRACE(button);
+    launch(true, "4");
+    rate().offerRating();
+    ASSERT_TRUE(alertShown());
+    answer(button);
+    EXPECT_EQ(file(), "-1");
+    auto& popups = g->app->storePopups().requests();
+    if (button == 1) {
+      ASSERT_EQ(popups.size(), 1u);
+      EXPECT_EQ(popups[0]["popup"], "rate");
+      EXPECT_EQ(popups[0]["androidPackageName"], "com.fennowick.plinkaroofree");
+      EXPECT_EQ(popups[0]["supportedAndroidStores"], (nlohmann::json{"google", "samsung", "amazon"}));
+      EXPECT_EQ(popups[0]["iOSAppId"].get<std::string>().size(), 10u);
+    } else {
+      EXPECT_TRUE(popups.empty());
+    }
+    host.acceptAll();
+    // "-1" stops before the probe, in this run and in the next
+    g->restart();
+    EXPECT_TRUE(rate().checkRatingStatus());
+    g->advance(2500);  // the main screen's offer came due
+    rate().offerRating();
+    EXPECT_EQ(g->engine->alerts().openCount(), 0u);
+    EXPECT_EQ(host.acceptAll(), 0);
+    EXPECT_EQ(file(), "-1");
+    EXPECT_TRUE(rate().promoteFlag);
+  }
+}
+
+TEST_F(RatePrompt, CancelWritesNothing) {
+  launch(true);
+  rate().offerRating();
+  ASSERT_TRUE(alertShown());
+  g->engine->device().systemUiMode = "x";
+  answer(0);
+  EXPECT_EQ(file(), "<none>");
+  EXPECT_FALSE(rate().promoteFlag);
+  EXPECT_EQ(g->engine->device().systemUiMode, "x");  // nothing else either
+  g->restart();
+  g->advance(3000);  // still no file: the main screen offers nothing
+  EXPECT_EQ(g->engine->alerts().openCount(), 0u);
+  EXPECT_EQ(host.acceptAll(), 1);  // only the first run's probe
+}
+
+TEST_F(RatePrompt, AnswerReappliesTheSystemUiModeOnAndroid) {
+  g = std::make_unique<Game>(GameSetup{.platform = "Android", .apiLevel = 18, .probePort = host.port()});
+  rate().offerRating();
+  g->engine->device().systemUiMode = "";
+  answer(2);
+  EXPECT_EQ(g->engine->device().systemUiMode, "lowProfile");
+}
+
+TEST_F(RatePrompt, OfflineOnlyCounts) {
+  launch(false);
+  rate().offerRating();  // Setup 2's first offer
+  EXPECT_EQ(g->engine->alerts().openCount(), 0u);
+  EXPECT_EQ(file(), "1");
+  EXPECT_TRUE(rate().promoteFlag);
+  rate().offerRating();
+  EXPECT_EQ(file(), "2");
+  g->restart();  // the main screen now offers too
+  g->advance(2100);
+  EXPECT_EQ(file(), "3");
+  EXPECT_EQ(g->engine->alerts().openCount(), 0u);
+}
+
+TEST_F(RatePrompt, ContentThatIsNotAWholeNumberCountsAsZero) {
+  struct Case {
+    const char* content;
+    const char* written;
+  };
+  for (Case c : {Case{"abc", "1"}, Case{"", "1"}, Case{"2.5", "1"}, Case{" 3", "1"}, Case{"99999999999", "1"},
+                 Case{"7", "8"}, Case{"-2", "-1"}}) {
+    SCOPED_TRACE(c.content);
+    launch(false, c.content);
+    EXPECT_TRUE(rate().checkRatingStatus());
+    rate().offerRating();
+    EXPECT_EQ(file(), c.written);
+  }
+}
+
+TEST_F(RatePrompt, MainScreenOffersOnlyWhenTheFileExisted) {
+  launch(true);
+  g->advance(2500);
+  EXPECT_EQ(host.acceptAll(), 0);  // no timer, no probe
+  launch(true, "1");
+  g->advance(1000);
+  g->engine->scenes().go("loadlevel1");  // leaving before 2000 ms cancels the offer
+  g->advance(2000);
+  EXPECT_EQ(host.acceptAll(), 0);
+  EXPECT_EQ(g->engine->alerts().openCount(), 0u);
+}
+
+TEST(NetProbe, ConnectsOrNot) {
+  TcpListener host;
+  EXPECT_TRUE(eng::probeTcp("127.0.0.1", host.port()));
+  EXPECT_EQ(host.acceptAll(), 1);
+  EXPECT_FALSE(eng::probeTcp("127.0.0.1", closedPort()));
+  EXPECT_FALSE(eng::probeTcp("", 80));
+  EXPECT_FALSE(eng::probeTcp("127.0.0.1", 0));
+  EXPECT_FALSE(eng::probeTcp("no-such-host.invalid", 80));
+}
+
+TEST(NetProbe, HostPortParsing) {
+  std::string host;
+  int port = 0;
+  EXPECT_TRUE(eng::parseHostPort("example.org:8080", host, port));
+  EXPECT_EQ(host, "example.org");
+  EXPECT_EQ(port, 8080);
+  for (const char* bad : {"example.org", ":80", "host:", "host:0", "host:65536", "host:8a"})
+    EXPECT_FALSE(eng::parseHostPort(bad, host, port)) << bad;
+}
+
+}  // namespace

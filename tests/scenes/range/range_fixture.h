@@ -1,0 +1,73 @@
+// A headless engine with the can setups and their loading scenes registered, the
+// real natural image sizes, and helpers to touch and look into a range scene.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/assets.h"
+#include "engine/engine.h"
+#include "engine/particles.h"
+#include "engine/physics.h"
+#include "scenes/menus/loading_scene.h"
+#include "scenes/range/can_setups.h"
+#include "scenes/range/range_scene.h"
+
+namespace range_test {
+
+inline eng::EngineOptions options(int pixelW = 1024, int pixelH = 600, const std::string& platform = "Linux") {
+  eng::EngineOptions o;
+  o.assetsDir = PLINKAROO_TEST_ASSETS;
+  o.device.pixelWidth = pixelW;
+  o.device.pixelHeight = pixelH;
+  o.device.platformName = platform;
+  return o;
+}
+
+// Owns an engine with the scene manager's view on the stage.
+class RangeWorld {
+ public:
+  explicit RangeWorld(eng::EngineOptions opts = options()) : engine(std::move(opts)) {
+    eng::installMeasure(std::string(PLINKAROO_TEST_ASSETS) + "/images");
+    engine.stage().insert(engine.scenes().view());
+    range::RangeContext ctx;
+    ctx.engine = &engine;
+    ctx.offerRating = [this] { ++offers; };
+    range::registerCanSetups(engine.scenes(), ctx);
+    for (const auto& entry : menus::loadingScenes())
+      engine.scenes().add(entry.name, [this, target = entry.target] {
+        return std::make_unique<menus::LoadingScene>(engine, target, [] {});
+      });
+  }
+
+  // Shows a scene at once, as the app's first scene is shown.
+  range::RangeScene& enter(const std::string& scene) {
+    engine.scenes().go(scene, eng::Transition::None);
+    return current();
+  }
+  range::RangeScene& current() { return dynamic_cast<range::RangeScene&>(*engine.scenes().current()); }
+
+  // One whole touch at a point, each phase in its own frame.
+  void tap(double x, double y, int id = 1) {
+    engine.queueTouch(id, eng::TouchPhase::Began, x, y);
+    engine.runFrame();
+    engine.queueTouch(id, eng::TouchPhase::Ended, x, y);
+    engine.runFrame();
+  }
+  // Just the start of a touch; the frame runs.
+  void press(double x, double y, int id = 1) {
+    engine.queueTouch(id, eng::TouchPhase::Began, x, y);
+    engine.runFrame();
+  }
+
+  // The closed menu's MENU tab and a point of the strip beside it.
+  double menuTabY(range::RangeScene& s) const { return s.menu().group()->y + 28; }
+  static constexpr double kMenuTabX = 244;
+
+  eng::Engine engine;
+  int offers = 0;
+};
+
+}  // namespace range_test

@@ -1,0 +1,97 @@
+// Shot effects: what one shot releases, where and in which direction, and that
+// the player hears one gunshot.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/particle_emitter.h"
+#include "range_fixture.h"
+#include "scenes/range/shot_effects.h"
+
+namespace {
+
+using range_test::RangeWorld;
+
+// Direction of travel in degrees, 0 straight up, clockwise positive.
+double heading(const eng::Particle& p) { return std::atan2(p.vx, -p.vy) * 180 / eng::kPi; }
+
+class ShotEffectsTest : public ::testing::Test {
+ protected:
+  RangeWorld w;
+  range::RangeScene* scene = nullptr;
+  eng::Particles& kit() { return w.engine.particles(); }
+  void SetUp() override { scene = &w.enter("level1"); }
+};
+
+TEST_F(ShotEffectsTest, EachShotReleasesOneShellFivePuffsFourFlashesLeavingUpward) {
+  for (int shot = 1; shot <= 2; ++shot) {
+    SCOPED_TRACE(shot);
+    size_t before = kit().liveCount();
+    scene->fire(250);
+    EXPECT_EQ(kit().liveCount(), before) << "nothing leaves inside the fire handler";
+    w.engine.runFrame();
+    // The second shot's particles come on top of the first shot's, still flying.
+    ASSERT_EQ(kit().liveCount(), before + 10);
+    std::vector<std::string> order;
+    for (size_t i = before; i < kit().live().size(); ++i) order.push_back(kit().live()[i].type->name);
+    EXPECT_EQ(order, (std::vector<std::string>{"Shells", "Smoke", "Smoke", "Smoke", "Smoke", "Smoke", "Fire",
+                                               "Fire", "Fire", "Fire"}));
+    for (size_t i = before; i < kit().live().size(); ++i) {
+      const auto& p = kit().live()[i];
+      if (p.type->name == "Fire") {
+        EXPECT_EQ(p.vx, 0);
+        EXPECT_EQ(p.vy, 0);
+        EXPECT_DOUBLE_EQ(p.rotation, 0) << "flashes stay upright while the gun tilts";
+        continue;
+      }
+      double h = heading(p);
+      EXPECT_LE(h, 0.01) << p.type->name << ": never out along the barrel";
+      EXPECT_GE(h, -16) << p.type->name;
+    }
+    w.engine.advance(100);
+  }
+}
+
+TEST_F(ShotEffectsTest, BurstsLeaveFromTheOffsetsAtTheEasedRotation) {
+  double gx = scene->gun().group()->x;
+  w.press(500, 200);
+  auto* e1 = kit().emitter("E1");
+  auto* e2 = kit().emitter("E2");
+  ASSERT_TRUE(e1 && e2);
+  EXPECT_DOUBLE_EQ(e1->x, gx + 140);
+  EXPECT_DOUBLE_EQ(e1->y, 245);
+  EXPECT_DOUBLE_EQ(e2->x, gx + 190);
+  EXPECT_DOUBLE_EQ(e2->y, 207);
+  EXPECT_DOUBLE_EQ(e1->rotation, -7.5);
+  EXPECT_DOUBLE_EQ(e2->rotation, -7.5);
+  const auto& shell = kit().live().front();
+  EXPECT_NEAR(shell.x, gx + 140, 650.0 / 60 + 1) << "the casing starts exactly at E1";
+  for (size_t i = 1; i < 6; ++i) EXPECT_LE(std::hypot(kit().live()[i].x - e2->x, kit().live()[i].y - e2->y), 20 + 650.0 / 60 + 1);
+  // Both emitters are idle again, ready for the next shot.
+  EXPECT_FALSE(e1->started());
+  EXPECT_FALSE(e2->started());
+}
+
+TEST_F(ShotEffectsTest, OneAudibleGunshotPerShot) {
+  w.press(500, 200);
+  // The fire handler's play, plus E1's copy that its stop cut within the update.
+  EXPECT_EQ(w.engine.audio().playCounts().at("shot.wav"), 2);
+  auto* e1 = kit().emitter("E1");
+  ASSERT_TRUE(e1->sound.has_value());
+  EXPECT_TRUE(e1->sound->started);
+  EXPECT_EQ(e1->sound->channel, -1) << "E1's copy no longer plays";
+  EXPECT_TRUE(e1->sound->spec.stopWithEmitter);
+}
+
+TEST_F(ShotEffectsTest, ParticlesDrawAboveTheWholeSceneAndLiveOutTheirTime) {
+  w.press(500, 590);
+  ASSERT_GT(w.engine.stage().numChildren(), 0u);
+  EXPECT_EQ(w.engine.stage().children().back().get(), &kit().layer());
+  w.engine.advance(400);
+  EXPECT_EQ(kit().liveCount("Fire"), 0u) << "flashes are gone within 0.3 s";
+  EXPECT_EQ(kit().liveCount("Shells"), 1u) << "the casing falls off screen but lives on";
+  w.engine.advance(1200);
+  EXPECT_EQ(kit().liveCount(), 0u);
+}
+
+}  // namespace
