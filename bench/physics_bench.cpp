@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -13,6 +15,7 @@
 
 #include "engine/engine.h"
 #include "engine/physics.h"
+#include "engine/physics_shapes.h"
 
 namespace {
 
@@ -158,11 +161,13 @@ class BareWorld : public b2ContactListener {
     def.bullet = bullet;
     def.userData.pointer = static_cast<uintptr_t>(kind);
     b2Body* body = world_.CreateBody(&def);
+    // The same rectangle the engine makes: drawn outline = core + skin.
+    eng::BoxCore core = eng::boxCore(box.w / 2 / kUnitsPerMetre, box.h / 2 / kUnitsPerMetre);
     b2PolygonShape shape;
-    shape.SetAsBox(static_cast<float>(box.w / 2 / kUnitsPerMetre), static_cast<float>(box.h / 2 / kUnitsPerMetre));
+    shape.SetAsBox(static_cast<float>(core.halfW), static_cast<float>(core.halfH));
     b2FixtureDef fd;
     fd.shape = &shape;
-    fd.density = static_cast<float>(density);
+    fd.density = static_cast<float>(density * core.densityFactor);
     fd.friction = static_cast<float>(friction);
     fd.restitution = static_cast<float>(bounce);
     body->CreateFixture(&fd);
@@ -218,19 +223,60 @@ void BM_BareBox2D(benchmark::State& state) {
   state.counters["steps"] = benchmark::Counter(static_cast<double>(kSteps) * state.iterations());
 }
 
-BENCHMARK(BM_EnginePhysics)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareBox2D)->Unit(benchmark::kMillisecond);
+// Both sides in turn within each iteration, so that a busy machine slows them
+// alike; the counters hold the time per run of each and their ratio.
+void BM_EngineOverBare(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  double engineSec = 0, bareSec = 0;
+  for (auto _ : state) {
+    {
+      EngineWorld world(sharedEngine());
+      auto t0 = Clock::now();
+      for (int i = 0; i < kSteps; ++i) world.step(i);
+      engineSec += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    {
+      BareWorld world;
+      auto t0 = Clock::now();
+      for (int i = 0; i < kSteps; ++i) world.step(i);
+      bareSec += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["engine_ms"] = engineSec / n * 1e3;
+  state.counters["bare_ms"] = bareSec / n * 1e3;
+  state.counters["ratio"] = bareSec > 0 ? engineSec / bareSec : 0;
+}
 
-// Keeps each run's time per iteration so that main can print the ratio.
+// Repeated, and the ratio taken of the medians, since a busy machine makes
+// single runs of either side jump by more than the layer costs.
+BENCHMARK(BM_EnginePhysics)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BareBox2D)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_EngineOverBare)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// Keeps each repetition's CPU time per iteration so that main can print the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-        cpu[r.run_name.function_name] = r.GetAdjustedCPUTime();
+      if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
+        cpu_[r.run_name.function_name].push_back(r.GetAdjustedCPUTime());
+        if (auto c = r.counters.find("ratio"); c != r.counters.end())
+          cpu_[r.run_name.function_name + ".ratio"].push_back(c->second);
+      }
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> cpu;
+
+  double median(const std::string& name) const {
+    auto it = cpu_.find(name);
+    if (it == cpu_.end() || it->second.empty()) return 0;
+    std::vector<double> v = it->second;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  }
+
+ private:
+  std::map<std::string, std::vector<double>> cpu_;
 };
 
 }  // namespace
@@ -240,10 +286,11 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto e = reporter.cpu.find("BM_EnginePhysics");
-  auto b = reporter.cpu.find("BM_BareBox2D");
-  if (e != reporter.cpu.end() && b != reporter.cpu.end() && b->second > 0)
-    std::printf("engine step / bare Box2D step: %.3f (target at most 1.2)\n", e->second / b->second);
+  double engine = reporter.median("BM_EnginePhysics"), bare = reporter.median("BM_BareBox2D");
+  if (engine > 0 && bare > 0)
+    std::printf("engine step / bare Box2D step, separate runs (medians): %.3f\n", engine / bare);
+  if (double r = reporter.median("BM_EngineOverBare.ratio"); r > 0)
+    std::printf("engine step / bare Box2D step, interleaved (median): %.3f (target at most 1.2)\n", r);
   benchmark::Shutdown();
   return 0;
 }

@@ -302,10 +302,11 @@ BodyRef Physics::addBody(const DisplayPtr& obj, const BodySpec& spec) {
   return BodyRef(rec);
 }
 
-void Physics::wakeOverlapping(b2Body* body) {
-  b2AABB box;
+namespace {
+// The union of a body's fixture boxes; false when it has none.
+bool boxOf(const b2Body* body, b2AABB& box) {
   bool any = false;
-  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+  for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
     for (int32 c = 0; c < f->GetShape()->GetChildCount(); ++c) {
       const b2AABB& a = f->GetAABB(c);
       if (any)
@@ -314,6 +315,20 @@ void Physics::wakeOverlapping(b2Body* body) {
         box = a;
       any = true;
     }
+  }
+  return any;
+}
+}  // namespace
+
+void Physics::wakeOverlapping(b2Body* body, const b2AABB* alsoHere) {
+  b2AABB box;
+  bool any = boxOf(body, box);
+  if (alsoHere) {
+    if (any)
+      box.Combine(*alsoHere);
+    else
+      box = *alsoHere;
+    any = true;
   }
   if (!any) return;
   WakeQuery q(body);
@@ -413,10 +428,14 @@ void Physics::pushSceneChanges() {
     if (!o || (o->x == rec->lastX && o->y == rec->lastY && o->rotation == rec->lastRotation)) continue;
     rec->origin = originOf(*o);
     Vec2 off = turnScale(*o, rec->origin, o->rotation);
+    b2AABB before;
+    bool hadBox = boxOf(rec->body, before);
     rec->body->SetTransform(b2Vec2(static_cast<float>((o->x + off.x) / unitsPerMetre_),
                                    static_cast<float>((o->y + off.y) / unitsPerMetre_)),
                             static_cast<float>(o->rotation / kDegPerRad));
     rec->body->SetAwake(true);
+    // A moved static body must not leave sleeping bodies hanging in the air.
+    if (rec->body->GetType() != b2_dynamicBody) wakeOverlapping(rec->body, hadBox ? &before : nullptr);
     rec->lastX = o->x;
     rec->lastY = o->y;
     rec->lastRotation = o->rotation;

@@ -30,7 +30,9 @@ struct CollisionFilter {
 };
 
 // One fixture of a body. Without a shape or a radius it covers the display
-// object's rectangle (width x height, times the object's scale).
+// object's rectangle (width x height, times the object's scale): its collision
+// outline, Box2D's polygon skin included, is that rectangle, and its mass is
+// density times the rectangle's area.
 struct FixtureSpec {
   // Box2D's b2FixtureDef says 0, which would leave a dynamic body without mass
   // of its own; like the mobile engines the game was tuned on, a fixture made
@@ -196,7 +198,8 @@ class Physics {
   void pushSceneChanges();
   void pullBodies();
   void dispatchEvents();
-  void wakeOverlapping(b2Body* body);
+  // Wakes the bodies overlapping body (and the box it has just left).
+  void wakeOverlapping(b2Body* body, const b2AABB* alsoHere = nullptr);
 
   [[maybe_unused]] Engine& engine_;
   double unitsPerMetre_ = kDefaultUnitsPerMetre;

@@ -54,7 +54,9 @@ Vec2 rectangleSize(const DisplayObject& obj) {
 }  // namespace
 
 BoxCore boxCore(double halfW, double halfH) {
-  const double skin = b2_polygonRadius;
+  // Box2D lets resting shapes sink into each other by b2_linearSlop; leaving half
+  // of it on each side makes drawn edges that touch a contact already at rest.
+  const double skin = b2_polygonRadius - 0.5 * b2_linearSlop;
   if (halfW <= 2 * skin || halfH <= 2 * skin) return {halfW, halfH, 1.0};
   double w = halfW - skin, h = halfH - skin;
   return {w, h, (halfW * halfH) / (w * h)};

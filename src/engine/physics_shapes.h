@@ -22,10 +22,11 @@ struct HullResult {
 HullResult convexHull(const std::vector<double>& flat, double factor);
 
 // Box2D pads every polygon with a skin of b2_polygonRadius. A rectangle body is
-// made that much smaller so that its outline with the skin is the drawn
-// rectangle: cans laid edge to edge touch instead of pushing each other apart,
-// and a can rests on its stand's top edge instead of above it. The density is
-// raised to keep the mass of the full rectangle. Half sizes in metres.
+// made smaller by that skin, less the half slop that Box2D lets resting shapes
+// overlap, so that drawn edges that touch are a contact at rest: cans laid edge
+// to edge neither push each other apart nor sink, and a can rests on its
+// stand's top edge. The density is raised to keep the mass of the full
+// rectangle. Half sizes in metres.
 struct BoxCore {
   double halfW, halfH, densityFactor;
 };

@@ -112,12 +112,19 @@ class Game {
     touch(eng::TouchPhase::Began, x, y);
     touch(eng::TouchPhase::Ended, x, y);
   }
-  // Taps the centre of the shown object with this id.
+  // Taps the centre of the shown object with this id: both phases in one frame, so a
+  // sliding menu cannot move the button away in between.
   void tapId(const std::string& id) {
     auto* obj = find(id);
     ASSERT_NE(obj, nullptr) << id;
-    auto b = obj->contentBounds();
-    tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    tapObject(*obj);
+  }
+  void tapObject(const eng::DisplayObject& obj) {
+    auto b = obj.contentBounds();
+    double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+    engine->queueTouch(1, eng::TouchPhase::Began, x, y);
+    engine->queueTouch(1, eng::TouchPhase::Ended, x, y);
+    frame();
   }
 
   eng::DisplayObject* find(const std::string& id) const { return findIn(engine->stage(), id); }

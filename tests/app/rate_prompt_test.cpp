@@ -174,6 +174,12 @@ TEST(NetProbe, ConnectsOrNot) {
   EXPECT_FALSE(eng::probeTcp("no-such-host.invalid", 80));
 }
 
+TEST(NetProbe, UnansweredConnectGivesUpAfterTheTimeOut) {
+  TcpListener full(0);
+  EXPECT_TRUE(eng::probeTcp("127.0.0.1", full.port(), 200));  // fills the queue
+  EXPECT_FALSE(eng::probeTcp("127.0.0.1", full.port(), 200));  // dropped, then given up
+}
+
 TEST(NetProbe, HostPortParsing) {
   std::string host;
   int port = 0;

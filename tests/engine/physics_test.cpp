@@ -155,6 +155,34 @@ INSTANTIATE_TEST_SUITE_P(
                       StandCase{"ThinWallFastest", 10, 240, 0, 60000}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Cans laid edge to edge on a stand, as the can setups lay them out, touch
+// without pushing each other apart and rest on the stand's top edge.
+TEST_F(PhysicsTest, CansLaidEdgeToEdgeStayWhereTheyWerePut) {
+  auto stand = eng::newImageRect(scene.get(), "stand-1.png", 240, 24, 665, 420);
+  FixtureSpec standMat;
+  standMat.friction = 0.5;
+  staticBody(stand, standMat);
+  FixtureSpec canMat;
+  canMat.density = 0.2;
+  canMat.friction = 0.1;
+  canMat.bounce = 0.5;
+  std::vector<std::shared_ptr<eng::Image>> cans;
+  for (int col = 0; col < 7; ++col)
+    for (int row = 0; row < 8; ++row) {
+      cans.push_back(eng::newImageRect(scene.get(), "soda_can.png", 24, 40, 714 + 24 * col, 380 - 40 * row));
+      physics.addBody(cans.back(), BodyType::Dynamic, canMat);
+    }
+  frames(180);
+  for (int col = 0; col < 7; ++col)
+    for (int row = 0; row < 8; ++row) {
+      const auto& c = cans[static_cast<size_t>(col * 8 + row)];
+      SCOPED_TRACE("column " + std::to_string(col) + " row " + std::to_string(row));
+      EXPECT_NEAR(c->x, 726 + 24 * col, 0.25);
+      EXPECT_NEAR(c->y, 400 - 40 * row, 0.25);
+      EXPECT_NEAR(c->rotation, 0, 0.1);
+    }
+}
+
 // ---- collision events and removals inside them ----
 
 TEST_F(PhysicsTest, RemovingTheOtherBodyInsideBeganStillPushesThisOne) {
@@ -204,9 +232,11 @@ TEST_F(PhysicsTest, TwoHandlersRemovingOneBodyInOneStepRemoveItOnce) {
   staticBody(stand).addCollisionListener(removeOther);
   staticBody(wall).addCollisionListener(removeOther);
   std::shared_ptr<eng::Image> img;
-  bullet(506, 298, &img);
+  std::vector<Heard> bulletHeard;
+  bullet(506, 298, &img).addCollisionListener(record(bulletHeard));
   frames(1);
   EXPECT_EQ(calls, 1);
+  EXPECT_LE(bulletHeard.size(), 1u) << "nothing reaches a removed body's own listener";
   EXPECT_TRUE(img->removed());
   EXPECT_EQ(physics.bodyCount(), 2u);
   frames(5);
@@ -227,6 +257,42 @@ TEST_F(PhysicsTest, ListenerRemovingItsOwnObjectHearsNothingMore) {
   frames(30);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(physics.bodyCount(), 1u);
+}
+
+// Listeners run once the step is over, so they may build bodies and joints, or
+// even stop the world, which Box2D forbids inside its own callbacks.
+TEST_F(PhysicsTest, ListenersMayMakeBodiesOrStopTheWorld) {
+  auto ground = box(0, 500, 1024, 20);
+  auto groundBody = staticBody(ground);
+  std::shared_ptr<eng::CircleShape> blast;
+  groundBody.addCollisionListener([&](const CollisionEvent& e) {
+    if (blast) return;
+    blast = eng::newCircle(scene.get(), e.other->x, e.other->y, 50);
+    FixtureSpec s;
+    s.isSensor = true;
+    s.radius = 50;
+    EXPECT_TRUE(physics.addBody(blast, BodyType::Static, s).valid());
+    physics.newPivotJoint(e.self, e.other, e.other->x, e.other->y);
+  });
+  auto a = box(500, 470, 20, 20);
+  auto b = box(600, 470, 20, 20);
+  physics.addBody(a);
+  physics.addBody(b);
+  frames(30);
+  ASSERT_TRUE(blast);
+  EXPECT_EQ(physics.bodyCount(), 4u);
+  EXPECT_EQ(physics.jointCount(), 1u);
+
+  int calls = 0;
+  groundBody.addCollisionListener([&](const CollisionEvent&) {
+    ++calls;
+    physics.stop();
+  });
+  physics.addBody(box(300, 440, 20, 20));  // lands: the second listener stops everything
+  frames(60);
+  EXPECT_FALSE(physics.running());
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(physics.bodyCount(), 0u);
 }
 
 TEST_F(PhysicsTest, BodyOfManyFixturesReportsOneBeganAndOneEnded) {
@@ -401,6 +467,18 @@ TEST_F(PhysicsTest, SceneTurnsAndMovesTheObjectAndTheBodyFollows) {
   physics.addBody(b);
   frames(120);
   EXPECT_NEAR(b->y, 312 - 120 - 10, 2);
+}
+
+TEST_F(PhysicsTest, MovingAStaticBodyWakesWhatRestsOnIt) {
+  auto ground = box(0, 500, 1024, 20);
+  staticBody(ground);
+  auto a = box(500, 480, 20, 20);
+  auto body = physics.addBody(a);
+  frames(240);
+  ASSERT_FALSE(body.isAwake());
+  ground->y += 100;
+  frames(120);
+  EXPECT_NEAR(a->y, 590, 1);
 }
 
 TEST_F(PhysicsTest, TopLeftObjectKeepsItsCornerWhileTheBodyTurnsAboutTheCentre) {

@@ -26,7 +26,8 @@ CanStack pyramid(double left, int bottom) {
 }
 
 CanSetup setup(int n, std::vector<StandPlacement> stands, double rateOfferMs = 0) {
-  return CanSetup{n, "level" + std::to_string(n), "SETUP " + std::to_string(n), std::move(stands), rateOfferMs};
+  return CanSetup{n, "level" + std::to_string(n), "SETUP " + std::to_string(n), std::move(stands),
+                  rateOfferMs};
 }
 
 }  // namespace
@@ -62,7 +63,8 @@ std::vector<eng::Vec2> canPositions(const CanStack& stack, double standTop) {
   } else {
     for (int r = 0; r < stack.bottom; ++r)
       for (int k = 0; k < stack.bottom - r; ++k)
-        out.push_back({stack.left + kPyramidPitch / 2 * r + kPyramidPitch * k, standTop - kRowPitch * (r + 1)});
+        out.push_back(
+            {stack.left + kPyramidPitch / 2 * r + kPyramidPitch * k, standTop - kRowPitch * (r + 1)});
   }
   return out;
 }
@@ -83,7 +85,7 @@ RangeSlots canSetupSlots(const CanSetup& setup) {
     double delay = setup.rateOfferMs;
     slots.earlyTimer = [delay](RangeScene& scene) {
       // No check of the rating file: every entry that lasts long enough offers.
-      scene.setOwnTimer(scene.engine().timers().after(delay, [&scene] {
+      scene.addTimer(scene.engine().timers().after(delay, [&scene] {
         if (scene.context().offerRating) scene.context().offerRating();
       }));
     };
@@ -91,10 +93,14 @@ RangeSlots canSetupSlots(const CanSetup& setup) {
   return slots;
 }
 
+std::unique_ptr<eng::Scene> makeCanSetupScene(const CanSetup& setup, RangeContext ctx) {
+  return std::make_unique<RangeScene>(std::move(ctx), canSetupSlots(setup));
+}
+
 void registerCanSetups(eng::SceneManager& scenes, RangeContext ctx) {
   for (auto& s : canSetups()) {
     const CanSetup* setup = &s;
-    scenes.add(s.scene, [ctx, setup] { return std::make_unique<RangeScene>(ctx, canSetupSlots(*setup)); });
+    scenes.add(s.scene, [ctx, setup] { return makeCanSetupScene(*setup, ctx); });
   }
 }
 

@@ -2,6 +2,7 @@
 // stacks, built into the range scene's target slot.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ std::vector<eng::Vec2> canPositions(const CanStack& stack, double standTop);
 void buildCanTargets(RangeScene& scene, const CanSetup& setup);
 // The range scene slots of one setup.
 RangeSlots canSetupSlots(const CanSetup& setup);
+
+// A fresh scene of one setup, for a scene table.
+std::unique_ptr<eng::Scene> makeCanSetupScene(const CanSetup& setup, RangeContext ctx);
 
 // Registers level1 ... level8.
 void registerCanSetups(eng::SceneManager& scenes, RangeContext ctx);

@@ -93,7 +93,8 @@ BoundaryWalls buildBoundaryWalls(eng::Physics& physics, eng::Group& sceneGroup, 
   w.floor = makeWall(physics, sceneGroup, 4 * kW, 50, kW / 2, kH + plan.floorDepth - plan.screenOriginY);
   w.right = makeWall(physics, sceneGroup, 50, 4 * kH, kW + 100 - plan.screenOriginX, 120 - kH);
   w.left = makeWall(physics, sceneGroup, 50, 4 * kH, plan.screenOriginX - 100, 120 - kH);
-  for (auto* wall : {&w.floor, &w.right, &w.left}) physics.bodyOf(wall->get()).addCollisionListener(plan.handler);
+  for (auto* wall : {&w.floor, &w.right, &w.left})
+    physics.bodyOf(wall->get()).addCollisionListener(plan.handler);
   return w;
 }
 

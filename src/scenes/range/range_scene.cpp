@@ -140,13 +140,19 @@ void RangeScene::clean() {
   extraSounds_.clear();
   // 5
   garbageTimer_.cancel();
-  ownTimer_.cancel();
+  for (auto& t : timers_) t.cancel();
+  timers_.clear();
   // 6
   if (menu_) menu_->tearDown();
   menuTornDown_ = true;
   // 7: frees the five effect names for the next range scene
   e.particles().cleanUp();
-  run(slots_.tearDownEnd, *this);
+}
+
+size_t RangeScene::pendingTimers() const {
+  size_t n = 0;
+  for (auto& t : timers_) n += t.pending() ? 1 : 0;
+  return n;
 }
 
 eng::SoundPtr RangeScene::loadSound(const std::string& file) {

@@ -18,7 +18,7 @@
 // Tear-down (clean):
 //   1 physics stopped   2 frame handler, fire handler   [tearDownAfterHandlers]
 //   3 all sound stopped   4 sounds released (click, launch, shot, extra)
-//   5 garbage-collection timer, then the scene's own timer   6 tab menu   7 particles
+//   5 garbage-collection timer, then the scene's own timers   6 tab menu   7 particles
 #pragma once
 
 #include <functional>
@@ -53,7 +53,7 @@ using SceneStep = std::function<void(RangeScene&)>;
 // defaults are Setup 1's.
 struct RangeSlots {
   std::string title = "SETUP 1";
-  // Usually starts a timer and hands it to setOwnTimer(), so tear-down cancels it.
+  // Usually starts a timer and hands it to addTimer(), so tear-down cancels it.
   SceneStep earlyTimer;
   eng::Vec2 gravity{0, 4.9};  // metres per second squared, y down
   SceneStep extraLabels;      // between the margin bars and the title
@@ -70,7 +70,6 @@ struct RangeSlots {
   // Empty: the stand handler goes on every stand from addStand(), in order.
   SceneStep collisionHookUp;
   SceneStep tearDownAfterHandlers;  // right after tear-down step 2 (a launch timer)
-  SceneStep tearDownEnd;            // after the particle clean-up
 };
 
 class RangeScene : public eng::Scene, public menus::TabMenuHost {
@@ -108,9 +107,10 @@ class RangeScene : public eng::Scene, public menus::TabMenuHost {
 
   // Loads a sound that tear-down releases after the frame's three.
   eng::SoundPtr loadSound(const std::string& file);
-  // The scene's own pending timer (rate offer, launch); cancelled at tear-down step 5.
-  void setOwnTimer(eng::TimerHandle timer) { ownTimer_ = std::move(timer); }
-  bool ownTimerPending() const { return ownTimer_.pending(); }
+  // A timer of the scene's own (rate offer, launch, blast); tear-down step 5 cancels
+  // those still pending, in the order added, right after the garbage-collection timer.
+  void addTimer(eng::TimerHandle timer) { timers_.push_back(std::move(timer)); }
+  size_t pendingTimers() const;
   // Makes a placed stand image a stand (body, scene group, tags) and remembers it
   // for the default collision hook-up.
   eng::BodyRef addStand(const eng::DisplayPtr& standImage);
@@ -137,7 +137,8 @@ class RangeScene : public eng::Scene, public menus::TabMenuHost {
   RangeSlots slots_;
   std::shared_ptr<RangeScene*> self_;  // the dump section's view of this scene
 
-  eng::TimerHandle garbageTimer_, ownTimer_;
+  eng::TimerHandle garbageTimer_;
+  std::vector<eng::TimerHandle> timers_;
   eng::GroupPtr group_;
   std::unique_ptr<menus::TabMenu> menu_;
   bool menuTornDown_ = false;

@@ -12,7 +12,7 @@ using range_test::RangeWorld;
 // A range scene whose target block is whatever the test puts there.
 range::RangeScene& enterCustom(RangeWorld& w, range::SceneStep targets, range::RangeSlots slots = {}) {
   slots.title = "TEST";
-  slots.targets = std::move(targets);
+  if (targets) slots.targets = std::move(targets);
   w.engine.scenes().add("custom", [&w, slots] {
     range::RangeContext ctx;
     ctx.engine = &w.engine;
@@ -31,13 +31,20 @@ TEST(RangeBodies, MaterialsOfStandCanBulletAndWalls) {
   auto& scene = w.enter("level2");
   auto& ph = w.engine.physics();
   auto fixture = [&](const eng::DisplayObject* o) { return ph.bodyOf(o).raw()->GetFixtureList(); };
+  // Density as mass over the object's full rectangle, whatever core the engine fits inside it.
+  auto density = [&](const eng::DisplayObject* o) {
+    b2MassData md;
+    fixture(o)->GetMassData(&md);
+    eng::Bounds b = o->contentBounds();
+    return md.mass / (b.width() / 40 * b.height() / 40);
+  };
   auto* stand = fixture(scene.stands()[0].get());
   EXPECT_FLOAT_EQ(stand->GetFriction(), 0.5f);
   EXPECT_EQ(ph.bodyOf(scene.stands()[0].get()).type(), eng::BodyType::Static);
   for (auto& c : scene.group().children()) {
     if (!range::isCan(*c)) continue;
     auto* f = fixture(c.get());
-    EXPECT_FLOAT_EQ(f->GetDensity(), 0.2f);
+    EXPECT_NEAR(density(c.get()), 0.2, 1e-4);
     EXPECT_FLOAT_EQ(f->GetFriction(), 0.1f);
     EXPECT_FLOAT_EQ(f->GetRestitution(), 0.5f);
     EXPECT_TRUE(c->type.empty() && c->myName.empty()) << "cans carry no tags";
@@ -45,14 +52,14 @@ TEST(RangeBodies, MaterialsOfStandCanBulletAndWalls) {
   for (auto* wall : {&scene.walls().floor, &scene.walls().right, &scene.walls().left}) {
     auto* f = fixture(wall->get());
     EXPECT_EQ(ph.bodyOf(wall->get()).type(), eng::BodyType::Static);
-    EXPECT_FLOAT_EQ(f->GetDensity(), 1.0f);
+    EXPECT_NEAR(density(wall->get()), 1.0, 1e-4);
     EXPECT_FLOAT_EQ(f->GetFriction(), 0.3f);
     EXPECT_FLOAT_EQ(f->GetRestitution(), 0.2f);
   }
   scene.fire(50);
   auto& kids = scene.group().children();
   auto* b = fixture(kids[kids.size() - 4].get());
-  EXPECT_FLOAT_EQ(b->GetDensity(), 40.0f);
+  EXPECT_NEAR(density(kids[kids.size() - 4].get()), 40, 1e-3);
   EXPECT_FLOAT_EQ(b->GetFriction(), 0.5f);
   EXPECT_FLOAT_EQ(b->GetRestitution(), 0.05f);
 }
@@ -75,17 +82,38 @@ TEST(RangeBodies, BulletVanishesWhereItTouchesAStand) {
 
 TEST(RangeBodies, BulletTouchingStandAndCanTogetherGoesAndTheCanStays) {
   RangeWorld w;
-  eng::DisplayPtr can;
-  auto& scene = enterCustom(w, [&can](range::RangeScene& s) {
+  eng::DisplayPtr can, bullet;
+  auto& scene = enterCustom(w, [&](range::RangeScene& s) {
     s.addStand(eng::newImage(nullptr, "stand-3.png", 300, 300));
     can = range::makeCan(s.engine().physics(), s.group(), 300, 260);
+    // Lodged across the can's foot and the stand's top edge from the first step.
+    bullet = range::makeBullet(s.engine().physics(), s.group(), 310, 298);
   });
-  // Grazes the stand's top edge right where the can stands on it.
-  w.press(10, 292);
-  w.engine.advance(1500);
+  w.engine.runFrame();
+  EXPECT_TRUE(bullet->removed());
   EXPECT_EQ(scene.bulletCount(), 0u);
-  EXPECT_FALSE(can->removed() && can->y < 600) << "a can never vanishes at a stand";
+  EXPECT_FALSE(can->removed());
+  EXPECT_TRUE(w.engine.physics().bodyOf(can.get()).valid());
   EXPECT_FALSE(scene.stands()[0]->removed());
+}
+
+TEST(RangeBodies, EveryStandOfSetup8SwallowsBullets) {
+  RangeWorld w;
+  const range::CanSetup& setup8 = *range::findCanSetup("level8");
+  std::vector<eng::DisplayPtr> lodged;
+  range::RangeSlots slots = range::canSetupSlots(setup8);
+  auto cans = slots.targets;
+  slots.targets = [&](range::RangeScene& s) {
+    cans(s);
+    // One bullet across the left end of each stand's top edge, clear of its cans.
+    for (auto& st : setup8.stands)
+      lodged.push_back(range::makeBullet(s.engine().physics(), s.group(), st.left + 2, st.top - 2));
+  };
+  auto& scene = enterCustom(w, {}, slots);
+  EXPECT_EQ(scene.bulletCount(), 3u);
+  w.engine.runFrame();
+  for (size_t i = 0; i < lodged.size(); ++i) EXPECT_TRUE(lodged[i]->removed()) << "stand " << i;
+  EXPECT_EQ(scene.canCount(), 17u);
 }
 
 TEST(RangeBodies, WallsRemoveWhatLeavesTheScreenOnce) {

@@ -20,16 +20,11 @@ struct StandCase {
 };
 
 const StandCase kStands[] = {
-    {"level1", 0, 56, {714, 380}, {858, 100}},
-    {"level2", 0, 8, {738, 380}, {738, 100}},
-    {"level3", 0, 18, {738, 380}, {834, 180}},
-    {"level4", 0, 15, {714, 380}, {762, 220}},
-    {"level5", 0, 10, {714, 280}, {750, 160}},
-    {"level6", 0, 6, {714, 280}, {738, 200}},
-    {"level7", 0, 3, {714, 280}, {726, 240}},
-    {"level8", 0, 3, {514, 440}, {526, 400}},
-    {"level8", 1, 6, {834, 280}, {858, 200}},
-    {"level8", 2, 8, {688, 380}, {688, 100}},
+    {"level1", 0, 56, {714, 380}, {858, 100}}, {"level2", 0, 8, {738, 380}, {738, 100}},
+    {"level3", 0, 18, {738, 380}, {834, 180}}, {"level4", 0, 15, {714, 380}, {762, 220}},
+    {"level5", 0, 10, {714, 280}, {750, 160}}, {"level6", 0, 6, {714, 280}, {738, 200}},
+    {"level7", 0, 3, {714, 280}, {726, 240}},  {"level8", 0, 3, {514, 440}, {526, 400}},
+    {"level8", 1, 6, {834, 280}, {858, 200}},  {"level8", 2, 8, {688, 380}, {688, 100}},
 };
 
 TEST(CanSetupTable, EveryStackHasItsCountFirstAndTopCan) {
@@ -109,9 +104,9 @@ TEST(CanSetupScenes, BuildStandsThenTheirCansAtTheTablePlaces) {
         EXPECT_TRUE(w.engine.physics().bodyOf(can.get()).valid());
       }
       // Each stand reaches past the right edge of its bottom row.
-      EXPECT_GE(b.xMax, expected.front().x + 24 * (place.stack.kind == range::CanStack::Kind::Pyramid
-                                                        ? place.stack.bottom
-                                                        : 1));
+      EXPECT_GE(b.xMax,
+                expected.front().x +
+                    24 * (place.stack.kind == range::CanStack::Kind::Pyramid ? place.stack.bottom : 1));
     }
   }
 }

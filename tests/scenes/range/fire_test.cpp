@@ -120,7 +120,8 @@ TEST_F(FireTest, RecoilEasesBackFrameByFrame) {
   struct Step {
     double rotation, slide;
   };
-  const Step frames[] = {{-7.5, 108}, {-1.875, 115.5}, {-30.0 / 64, 121.125}, {-30.0 / 256, 138 - 40 * 0.31640625}};
+  const Step frames[] = {
+      {-7.5, 108}, {-1.875, 115.5}, {-30.0 / 64, 121.125}, {-30.0 / 256, 138 - 40 * 0.31640625}};
   for (size_t i = 0; i < std::size(frames); ++i) {
     SCOPED_TRACE(i + 1);
     EXPECT_DOUBLE_EQ(scene->gun().rotation(), frames[i].rotation);

@@ -1,5 +1,5 @@
 // A headless engine with the can setups and their loading scenes registered, the
-// real natural image sizes, and helpers to touch and look into a range scene.
+// real natural image sizes, and short-cuts to touch and look into a range scene.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,7 +17,8 @@
 
 namespace range_test {
 
-inline eng::EngineOptions options(int pixelW = 1024, int pixelH = 600, const std::string& platform = "Linux") {
+inline eng::EngineOptions options(int pixelW = 1024, int pixelH = 600,
+                                  const std::string& platform = "Linux") {
   eng::EngineOptions o;
   o.assetsDir = PLINKAROO_TEST_ASSETS;
   o.device.pixelWidth = pixelW;

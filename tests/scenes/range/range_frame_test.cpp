@@ -62,7 +62,6 @@ TEST(RangeFrame, SlotsRunInTheirPlacesOfTheBuild) {
   RangeWorld w;
   std::vector<std::string> seen;
   range::RangeSlots slots;
-  auto mark = [&seen](const char* what) { return [&seen, what](range::RangeScene&) { seen.push_back(what); }; };
   slots.earlyTimer = [&seen](range::RangeScene& s) {
     seen.push_back(s.groupPtr() ? "early after group" : "early");
   };
@@ -89,9 +88,8 @@ TEST(RangeFrame, SlotsRunInTheirPlacesOfTheBuild) {
   };
   slots.tearDownAfterHandlers = [&seen](range::RangeScene& s) {
     seen.push_back(s.engine().frameListenerCount() == 0 && !s.engine().physics().running() ? "after handlers"
-                                                                                          : "too early");
+                                                                                           : "too early");
   };
-  slots.tearDownEnd = mark("end");
   w.engine.scenes().add("custom", [&w, slots] {
     range::RangeContext ctx;
     ctx.engine = &w.engine;
@@ -104,7 +102,7 @@ TEST(RangeFrame, SlotsRunInTheirPlacesOfTheBuild) {
                         "explosion.wav") != w.engine.audio().loadedNames().end());
   w.engine.scenes().go("level1", eng::Transition::None);
   EXPECT_EQ(seen, (std::vector<std::string>{"early", "labels", "objects", "sounds", "targets", "hook-up",
-                                            "shot after recoil", "after handlers", "end"}));
+                                            "shot after recoil", "after handlers"}));
 }
 
 TEST(RangeFrame, SceneButtonTearsTheSceneDownAt450ms) {
@@ -199,7 +197,8 @@ TEST(RangeFrame, TitleAndMenuStripHugThePhysicalEdges) {
 }
 
 TEST(RangeFrame, FontFollowsThePlatform) {
-  for (auto [platform, font] : {std::pair{"Linux", "Helvetica-Bold"}, std::pair{"Android", "DroidSans-Bold"}}) {
+  for (auto [platform, font] :
+       {std::pair{"Linux", "Helvetica-Bold"}, std::pair{"Android", "DroidSans-Bold"}}) {
     RangeWorld w(range_test::options(1024, 600, platform));
     auto& s = w.enter("level1");
     EXPECT_EQ(s.titleLabel()->textObject()->font(), font);

@@ -1,12 +1,13 @@
 // Shot effects: what one shot releases, where and in which direction, and that
 // the player hears one gunshot.
+#include "scenes/range/shot_effects.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/particle_emitter.h"
 #include "range_fixture.h"
-#include "scenes/range/shot_effects.h"
 
 namespace {
 
@@ -66,7 +67,8 @@ TEST_F(ShotEffectsTest, BurstsLeaveFromTheOffsetsAtTheEasedRotation) {
   EXPECT_DOUBLE_EQ(e2->rotation, -7.5);
   const auto& shell = kit().live().front();
   EXPECT_NEAR(shell.x, gx + 140, 650.0 / 60 + 1) << "the casing starts exactly at E1";
-  for (size_t i = 1; i < 6; ++i) EXPECT_LE(std::hypot(kit().live()[i].x - e2->x, kit().live()[i].y - e2->y), 20 + 650.0 / 60 + 1);
+  for (size_t i = 1; i < 6; ++i)
+    EXPECT_LE(std::hypot(kit().live()[i].x - e2->x, kit().live()[i].y - e2->y), 20 + 650.0 / 60 + 1);
   // Both emitters are idle again, ready for the next shot.
   EXPECT_FALSE(e1->started());
   EXPECT_FALSE(e2->started());

@@ -1,0 +1,83 @@
+// Shared set-up of the range benchmarks: a headless engine showing a can setup,
+// the scripted play (a shot every 100 ms) and percentiles.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/runner.h"
+#include "scenes/range/can_setups.h"
+
+namespace range_bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double msSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+inline double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t i = static_cast<size_t>(p / 100.0 * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
+// A headless engine with Setups 1 to 8 registered and the scene view on the stage.
+class World {
+ public:
+  World() : engine(options()) {
+    eng::console().setEcho(false);
+    eng::installMeasure(engine.options().assetsDir + "/images");
+    engine.stage().insert(engine.scenes().view());
+    range::RangeContext ctx;
+    ctx.engine = &engine;
+    range::registerCanSetups(engine.scenes(), ctx);
+  }
+
+  static eng::EngineOptions options() {
+    eng::EngineOptions o;
+    o.assetsDir = eng::findAssets("");
+    return o;
+  }
+
+  eng::Engine engine;
+};
+
+// Drives the play: one touch every 100 ms, sweeping the height of the stacks.
+class ShotScript {
+ public:
+  static constexpr double kPeriodMs = 100;
+
+  explicit ShotScript(double startMs) : nextShot_(startMs + kPeriodMs) {}
+
+  // Queues this frame's touch phases, if any.
+  void before(eng::Engine& e) {
+    if (e.now() + eng::Engine::kFrameMs >= nextShot_) {
+      double y = 100 + static_cast<double>((shots_ * 37) % 300);
+      e.queueTouch(shots_ + 1, eng::TouchPhase::Began, 20, y);
+      lastY_ = y;
+      ++shots_;
+      nextShot_ += kPeriodMs;
+      release_ = true;
+    } else if (release_) {
+      e.queueTouch(shots_, eng::TouchPhase::Ended, 20, lastY_);
+      release_ = false;
+    }
+  }
+  int shots() const { return shots_; }
+
+ private:
+  double nextShot_;
+  double lastY_ = 0;
+  int shots_ = 0;
+  bool release_ = false;
+};
+
+}  // namespace range_bench

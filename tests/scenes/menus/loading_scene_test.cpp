@@ -1,0 +1,132 @@
+// The loading scenes: the table, the timing of one pass and the pacing step.
+#include "scenes/menus/loading_scene.h"
+
+#include <gtest/gtest.h>
+
+#include "app/app_harness.h"
+#include "scenes/menus/stub_play_scene.h"
+#include "scenes/menus/tab_menu.h"
+
+namespace {
+
+using testing_app::Game;
+
+TEST(LoadingScenes, OneForEachSceneButtonNamedAfterItsTarget) {
+  auto& table = menus::loadingScenes();
+  auto& buttons = menus::TabMenu::sceneButtons();
+  ASSERT_EQ(table.size(), 24u);
+  for (size_t i = 0; i < table.size(); ++i) {
+    EXPECT_EQ(table[i].name, buttons[i].target);
+    EXPECT_EQ(table[i].name, "load" + table[i].target);
+  }
+  EXPECT_EQ(table[0].target, "level1");
+  EXPECT_EQ(table[19].target, "level1-barrel");
+  EXPECT_EQ(table[23].target, "level1-toss100");
+  Game g;
+  for (auto& e : table) EXPECT_TRUE(g.engine->scenes().has(e.name)) << e.name;
+}
+
+class LoadingPass : public ::testing::Test {
+ protected:
+  Game g;
+  double t0 = 0;
+  void SetUp() override {
+    testing_app::addStubPlayScenes(*g.engine);
+    g.tapId("menuButtonID");
+    g.advance(300);
+    g.tapId("setup1ButtonID");
+    t0 = g.engine->now();  // the release
+  }
+  // Runs every frame up to t0 + ms (and none beyond it).
+  void at(double ms) {
+    while (static_cast<double>(g.engine->frameCount() + 1) * eng::Engine::kFrameMs <= t0 + ms) g.engine->runFrame();
+  }
+  eng::Group& view() { return *g.engine->scenes().view(); }
+};
+
+TEST_F(LoadingPass, TimingOfOnePass) {
+  // 0: built (one pacing step), fading in above the scene that was left
+  EXPECT_EQ(g.scene(), "loadlevel1");
+  EXPECT_EQ(g.app->store().number("adCount"), 5);
+  ASSERT_EQ(view().numChildren(), 2u);
+  auto loading = std::dynamic_pointer_cast<eng::Group>(view().child(1));
+  EXPECT_EQ(loading->alpha, 0);
+  auto* loadingScene = dynamic_cast<menus::LoadingScene*>(g.engine->scenes().current());
+  ASSERT_TRUE(loadingScene);
+  EXPECT_TRUE(loadingScene->timerPending());
+  at(200);
+  EXPECT_GT(loading->alpha, 0.3);
+  EXPECT_LT(loading->alpha, 0.7);
+  at(410);
+  EXPECT_EQ(loading->alpha, 1);
+  EXPECT_EQ(view().numChildren(), 2u);
+  at(440);
+  EXPECT_EQ(view().numChildren(), 2u);
+  EXPECT_TRUE(g.engine->scenes().changing());
+  at(460);  // 450: the main screen is gone, changes are accepted again
+  EXPECT_EQ(view().numChildren(), 1u);
+  EXPECT_FALSE(g.engine->scenes().changing());
+  EXPECT_EQ(g.scene(), "loadlevel1");
+  at(490);
+  EXPECT_EQ(g.scene(), "loadlevel1");
+  at(510);  // 500: the play scene is asked for and fades in
+  EXPECT_EQ(g.scene(), "level1");
+  EXPECT_EQ(view().numChildren(), 2u);
+  at(940);
+  EXPECT_EQ(view().numChildren(), 2u);
+  at(970);  // 950 (to the frame): the loading scene is torn down
+  EXPECT_EQ(view().numChildren(), 1u);
+  EXPECT_EQ(loading->parent(), nullptr);
+  EXPECT_EQ(g.app->store().number("adCount"), 5);  // one step per entry
+}
+
+TEST_F(LoadingPass, LayoutOfTheScene) {
+  auto& loading = dynamic_cast<eng::Group&>(*view().child(1));
+  ASSERT_EQ(loading.numChildren(), 2u);
+  auto* bricks = dynamic_cast<eng::Image*>(loading.child(0).get());
+  ASSERT_TRUE(bricks);
+  EXPECT_EQ(bricks->file, "bricks.png");
+  auto b = bricks->contentBounds();
+  EXPECT_EQ(b.xMin, 0);
+  EXPECT_EQ(b.xMax, 1024);
+  EXPECT_EQ(b.yMin, -84);
+  EXPECT_EQ(b.yMax, 684);
+  auto* label = dynamic_cast<eng::Label*>(loading.child(1).get());
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->text(), "LOADING");
+  auto& text = *label->textObject();
+  EXPECT_EQ(text.font(), "Helvetica-Bold");
+  EXPECT_EQ(text.fontSize(), 44);
+  EXPECT_EQ(text.color.a, 255);
+  auto tb = text.contentBounds();
+  EXPECT_DOUBLE_EQ((tb.xMin + tb.xMax) / 2, 512);
+  EXPECT_DOUBLE_EQ(tb.yMin, 250);
+}
+
+TEST_F(LoadingPass, CleanBeforeTheTimerFiresCancelsTheChange) {
+  at(460);
+  ASSERT_TRUE(g.engine->scenes().go("main-screen", eng::Transition::None));
+  at(1500);
+  EXPECT_EQ(g.scene(), "main-screen");
+}
+
+TEST(LoadingScenes, MissingPlaySceneIsRefusedOnceAndTheSceneStays) {
+  Game g;
+  size_t mark = g.logMark();
+  g.tapId("menuButtonID");
+  g.advance(300);
+  g.tapId("setup1dButtonID");
+  g.advance(2000);
+  EXPECT_EQ(g.scene(), "loadlevel1-balloon-toss");
+  EXPECT_EQ(g.linesContaining("no scene named \"level1-balloon-toss\"", mark), 1);
+  EXPECT_EQ(g.engine->scenes().view()->numChildren(), 1u);
+}
+
+TEST(LoadingScenes, AndroidFont) {
+  Game g({.platform = "Android"});
+  g.engine->scenes().go("loadlevel5");
+  auto& loading = dynamic_cast<eng::Group&>(*g.engine->scenes().view()->child(1));
+  EXPECT_EQ(dynamic_cast<eng::Label&>(*loading.child(1)).textObject()->font(), "DroidSans-Bold");
+}
+
+}  // namespace
