@@ -26,7 +26,8 @@ AdPacing::AdPacing(eng::Engine& engine, eng::KeyValueStore& store, eng::Ads& ads
     : engine_(engine), store_(store), ads_(ads) {}
 
 void AdPacing::initNetworks() {
-  const char* appId = engine_.device().isAndroid() ? config::kFallbackAppIdAndroid : config::kFallbackAppIdOther;
+  const char* appId =
+      engine_.device().isAndroid() ? config::kFallbackAppIdAndroid : config::kFallbackAppIdOther;
   ads_.fallback().init(appId, {{"provider", config::kFallbackProvider}},
                        [this](const eng::AdEvent& ev) { onFallbackEvent(ev); });
   ads_.primary().init(std::string(config::kPrimarySdkKey), {{"verboseLogging", false}},

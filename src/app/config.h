@@ -25,7 +25,7 @@ inline constexpr const char* kStoreFile = "store.json";
 inline constexpr int kDefaultAdCount = 4;
 inline constexpr int kDefaultShowAdNum = 6;
 
-// Ad networks. Placeholder values of the form the networks issue; the release build
+// Ad networks. Placeholder values in the form the networks hand out; the release build
 // replaces them.
 inline constexpr const char* kDefaultAdsMode = "fill";
 inline constexpr const char* kFallbackAppIdAndroid = "5f1a2b3c4d5e6f7a8b9c0d1e";

@@ -32,7 +32,7 @@ eng::AdMode adModeFrom(const std::string& text) {
 
 }  // namespace
 
-App::App(eng::Engine& engine, const LaunchOptions&) : engine_(engine) {}
+App::App(eng::Engine& engine) : engine_(engine) {}
 
 App::~App() = default;
 
@@ -50,9 +50,8 @@ void App::run(const LaunchOptions& options) {
   else
     device.statusBarHidden = true;
 
-  // 3. Shared modules: scene manager (the engine's, with every scene by name), the
-  //    rate prompt, then the store. The table printer needs no loading.
-  registerScenes(*this);
+  // 3. Shared modules: the scene manager (the engine's), the rate prompt, then the
+  //    store. The table printer needs no loading.
   docs_ = std::make_unique<eng::Documents>(options.docsDir, config::kAppName);
   ProbeTarget probe{options.probeHost.empty() ? config::kProbeHost : options.probeHost,
                     options.probePort > 0 ? options.probePort : config::kProbePort};
@@ -62,6 +61,9 @@ void App::run(const LaunchOptions& options) {
   store_ = std::make_unique<eng::KeyValueStore>(
       *docs_, config::kStoreFile,
       nlohmann::json{{"adCount", config::kDefaultAdCount}, {"showAdNum", config::kDefaultShowAdNum}});
+  // Every scene by name; registering builds nothing, and here whatever a play
+  // scene's registration needs (the rate prompt) already exists.
+  registerScenes(*this);
 
   // 5. The root group.
   root_ = eng::newGroup(&engine_.stage());
@@ -109,7 +111,7 @@ void App::addDumpSections() {
 }
 
 std::unique_ptr<App> start(eng::Engine& engine, const LaunchOptions& options) {
-  auto app = std::make_unique<App>(engine, options);
+  auto app = std::make_unique<App>(engine);
   app->run(options);
   return app;
 }

@@ -19,7 +19,7 @@ namespace app {
 // flags. Scenes reach it through the scene registry's factories.
 class App {
  public:
-  App(eng::Engine& engine, const LaunchOptions& options);
+  explicit App(eng::Engine& engine);
   ~App();
   App(const App&) = delete;
   App& operator=(const App&) = delete;

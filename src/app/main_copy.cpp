@@ -19,9 +19,8 @@ class MainCopy : public eng::Scene {
     group_ = eng::newGroup(nullptr);
     prototype::buildRange(engine_, *group_, 280, 220);
     delay_ = engine_.timers().after(800, [this] {
-      throws_ = engine_.timers().every(360, 3, [this](int n) {
-        prototype::throwBrick(engine_, *group_, -20, 140 - 20 * n, 3, 100);
-      });
+      throws_ = engine_.timers().every(
+          360, 3, [this](int n) { prototype::throwBrick(engine_, *group_, -20, 140 - 20 * n, 3, 100); });
     });
     return group_;
   }

@@ -31,15 +31,16 @@ void RateAppLib::offerRating() {
     return;
   }
   promoteFlag = false;
-  alert_ = engine_.alerts().show("Please Rate This App", "How have you liked it so far?",
-                                 {"Rate it now", "Remind me later", "No thanks"},
-                                 [this, counter](const eng::AlertEvent& ev) { onAnswer(ev, counter); });
+  engine_.alerts().show("Please Rate This App", "How have you liked it so far?",
+                        {"Rate it now", "Remind me later", "No thanks"},
+                        [this, counter](const eng::AlertEvent& ev) { onAnswer(ev, counter); });
 }
 
 void RateAppLib::onAnswer(const eng::AlertEvent& ev, int counter) {
   if (ev.action != "clicked") return;
   if (ev.index == 1) {
-    popups_.showRatePopup({config::kAppStoreId, config::kPackage,
+    popups_.showRatePopup({config::kAppStoreId,
+                           config::kPackage,
                            {config::kRateAndroidStores.begin(), config::kRateAndroidStores.end()}});
     counter = -1;
   } else if (ev.index != 2) {

@@ -2,7 +2,6 @@
 // device is online, with the counter kept in "appRate.txt".
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -41,7 +40,6 @@ class RateAppLib {
   const eng::Documents& docs_;
   eng::StorePopups& popups_;
   ProbeTarget probe_;
-  uint64_t alert_ = 0;
 };
 
 }  // namespace app

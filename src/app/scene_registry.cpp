@@ -9,6 +9,7 @@
 #include "scenes/menus/apps_screen_orig.h"
 #include "scenes/menus/loading_scene.h"
 #include "scenes/menus/main_screen.h"
+#include "scenes/range/can_setups.h"
 
 namespace app {
 
@@ -28,9 +29,8 @@ class GateModule : public eng::Scene {
 
 std::vector<SceneEntry> buildTable() {
   std::vector<SceneEntry> t;
-  t.push_back({"main-screen", [](App& a) {
-                 return std::make_unique<menus::MainScreen>(a.engine(), a.rateAppLib());
-               }});
+  t.push_back({"main-screen",
+               [](App& a) { return std::make_unique<menus::MainScreen>(a.engine(), a.rateAppLib()); }});
   for (const auto& entry : menus::loadingScenes()) {
     t.push_back({entry.name, [target = entry.target](App& a) {
                    AdPacing& pacing = a.adPacing();
@@ -38,12 +38,19 @@ std::vector<SceneEntry> buildTable() {
                                                                 [&pacing] { pacing.showAdFunction(); });
                  }});
   }
+  for (const auto& setup : range::canSetups()) {
+    t.push_back({setup.scene, [&setup](App& a) {
+                   App* app = &a;
+                   return range::makeCanSetupScene(
+                       setup, {&a.engine(), [app] { app->rateAppLib().offerRating(); }});
+                 }});
+  }
   t.push_back({"apps-screen", [](App& a) {
                  return std::make_unique<menus::AppsScreen>(a.engine(), a.storePopups(), true);
                }});
   // Spare modules: they ship, and load by name, but nothing in the game enters them.
-  t.push_back({"apps-screen orig",
-               [](App& a) { return menus::makeAppsScreenOrig(a.engine(), a.storePopups()); }});
+  t.push_back(
+      {"apps-screen orig", [](App& a) { return menus::makeAppsScreenOrig(a.engine(), a.storePopups()); }});
   t.push_back({"libs.parental-gate.gate1", [](App& a) { return std::make_unique<GateModule>(a.engine()); }});
   t.push_back({"main copy", [](App& a) { return makeMainCopy(a.engine()); }});
   t.push_back({"main copy 2", [](App& a) { return makeMainCopy2(a.engine()); }});

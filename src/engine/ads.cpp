@@ -1,7 +1,6 @@
 // The simulated ad networks and their placeholder interstitials.
 #include "ads.h"
 
-#include <algorithm>
 #include <map>
 
 #include "engine.h"
@@ -35,20 +34,29 @@ void addAdCommand() {
 }  // namespace
 
 bool parseAdMode(const std::string& text, AdMode& out) {
-  if (text == "fill") out = AdMode::Fill;
-  else if (text == "fail-primary") out = AdMode::FailPrimary;
-  else if (text == "fail-both") out = AdMode::FailBoth;
-  else if (text == "none") out = AdMode::None;
-  else return false;
+  if (text == "fill")
+    out = AdMode::Fill;
+  else if (text == "fail-primary")
+    out = AdMode::FailPrimary;
+  else if (text == "fail-both")
+    out = AdMode::FailBoth;
+  else if (text == "none")
+    out = AdMode::None;
+  else
+    return false;
   return true;
 }
 
 const char* adModeName(AdMode m) {
   switch (m) {
-    case AdMode::Fill: return "fill";
-    case AdMode::FailPrimary: return "fail-primary";
-    case AdMode::FailBoth: return "fail-both";
-    default: return "none";
+    case AdMode::Fill:
+      return "fill";
+    case AdMode::FailPrimary:
+      return "fail-primary";
+    case AdMode::FailBoth:
+      return "fail-both";
+    default:
+      return "none";
   }
 }
 
@@ -83,7 +91,8 @@ class SimulatedNetwork : public AdNetwork {
         ads_.emit(*this, ev, Ads::kEventDelayMs);
         break;
       }
-      case AdMode::None: break;
+      case AdMode::None:
+        break;
     }
   }
 
@@ -109,8 +118,11 @@ class SimulatedNetwork : public AdNetwork {
         ads_.showPlaceholder(*this);
         ads_.emit(*this, fallbackEvent("adStart", false), 0);
         break;
-      case AdMode::FailBoth: ads_.emit(*this, fallbackEvent("adStart", true), 0); break;
-      case AdMode::None: break;
+      case AdMode::FailBoth:
+        ads_.emit(*this, fallbackEvent("adStart", true), 0);
+        break;
+      case AdMode::None:
+        break;
     }
   }
 
@@ -125,8 +137,11 @@ class SimulatedNetwork : public AdNetwork {
 
  private:
   AdEvent event(const std::string& phase, bool isError) const {
-    return {{"name", "adsRequest"}, {"provider", name_}, {"type", "interstitial"},
-            {"phase", phase},       {"isError", isError}};
+    return {{"name", "adsRequest"},
+            {"provider", name_},
+            {"type", "interstitial"},
+            {"phase", phase},
+            {"isError", isError}};
   }
   AdEvent fallbackEvent(const std::string& type, bool isError) const {
     return {{"name", "adsRequest"}, {"provider", name_}, {"type", type}, {"isError", isError}};

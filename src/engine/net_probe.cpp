@@ -9,7 +9,10 @@
 
 #include <cerrno>
 #include <chrono>
-#include <optional>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace eng {
 
@@ -23,7 +26,45 @@ struct Socket {
   }
 };
 
-bool connectOne(const addrinfo& ai, int timeoutMs) {
+using Clock = std::chrono::steady_clock;
+
+int msLeft(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Frees what the lookup found once neither side needs it.
+struct Lookup {
+  std::mutex m;
+  std::condition_variable cv;
+  bool done = false;
+  addrinfo* list = nullptr;
+  ~Lookup() {
+    if (list) ::freeaddrinfo(list);
+  }
+};
+
+// Name lookup has no time-out of its own, so it runs aside and the probe stops
+// waiting for it at the deadline; a late answer is simply dropped.
+std::shared_ptr<Lookup> lookUp(const std::string& host, int port, Clock::time_point deadline) {
+  auto lookup = std::make_shared<Lookup>();
+  std::thread([lookup, host, port] {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* list = nullptr;
+    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &list) != 0) list = nullptr;
+    std::lock_guard lock(lookup->m);
+    lookup->list = list;
+    lookup->done = true;
+    lookup->cv.notify_all();
+  }).detach();
+  std::unique_lock lock(lookup->m);
+  if (!lookup->cv.wait_until(lock, deadline, [&] { return lookup->done; })) return nullptr;
+  return lookup;
+}
+
+bool connectOne(const addrinfo& ai, Clock::time_point deadline) {
   Socket s;
   s.fd = ::socket(ai.ai_family, ai.ai_socktype | SOCK_CLOEXEC, ai.ai_protocol);
   if (s.fd < 0) return false;
@@ -31,13 +72,11 @@ bool connectOne(const addrinfo& ai, int timeoutMs) {
   if (flags < 0 || ::fcntl(s.fd, F_SETFL, flags | O_NONBLOCK) < 0) return false;
   if (::connect(s.fd, ai.ai_addr, ai.ai_addrlen) == 0) return true;
   if (errno != EINPROGRESS) return false;
-
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
+    int left = msLeft(deadline);
+    if (left <= 0) return false;
     pollfd p{s.fd, POLLOUT, 0};
-    int r = ::poll(&p, 1, static_cast<int>(left.count()));
+    int r = ::poll(&p, 1, left);
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) return false;
     int err = 0;
@@ -51,15 +90,12 @@ bool connectOne(const addrinfo& ai, int timeoutMs) {
 
 bool probeTcp(const std::string& host, int port, int timeoutMs) {
   if (host.empty() || port < 1 || port > 65535) return false;
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* list = nullptr;
-  if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &list) != 0 || !list) return false;
-  bool ok = false;
-  for (addrinfo* ai = list; ai && !ok; ai = ai->ai_next) ok = connectOne(*ai, timeoutMs);
-  ::freeaddrinfo(list);
-  return ok;
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto lookup = lookUp(host, port, deadline);
+  if (!lookup) return false;
+  for (addrinfo* ai = lookup->list; ai; ai = ai->ai_next)
+    if (connectOne(*ai, deadline)) return true;
+  return false;
 }
 
 bool parseHostPort(const std::string& text, std::string& host, int& port) {

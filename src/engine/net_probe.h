@@ -10,7 +10,7 @@ namespace eng {
 inline constexpr int kProbeTimeoutMs = 3000;
 
 // Opens a TCP connection and closes it at once without sending anything. True when
-// it opened within the time-out (name lookup not counted).
+// the name was found and the connection opened, both within the time-out.
 bool probeTcp(const std::string& host, int port, int timeoutMs = kProbeTimeoutMs);
 
 // Splits "HOST:PORT"; false when the port is missing or not 1..65535.

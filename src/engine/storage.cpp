@@ -9,6 +9,8 @@
 #include <sstream>
 #include <system_error>
 
+#include <SDL.h>
+
 #include "log.h"
 
 namespace eng {
@@ -16,9 +18,13 @@ namespace eng {
 namespace fs = std::filesystem;
 
 std::string Documents::defaultDir(const std::string& appName) {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/" + appName;
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::string(home) + "/.local/share/" + appName;
+  // SDL's per-user data folder: $XDG_DATA_HOME/fennowick/<app>, else ~/.local/share/...
+  if (char* pref = SDL_GetPrefPath("fennowick", appName.c_str())) {
+    std::string dir = pref;
+    SDL_free(pref);
+    if (!dir.empty() && dir.back() == '/') dir.pop_back();
+    return dir;
+  }
   return appName + "-data";
 }
 
@@ -106,8 +112,8 @@ KeyValueStore::KeyValueStore(const Documents& docs, std::string file, const nloh
   }
   for (auto& [key, value] : defaults.items()) {
     auto it = data_.find(key);
-    bool sameType = it != data_.end() && (it->type() == value.type() ||
-                                          (it->is_number() && value.is_number()));
+    bool sameType =
+        it != data_.end() && (it->type() == value.type() || (it->is_number() && value.is_number()));
     if (!sameType) {
       data_[key] = value;
       dirty = true;

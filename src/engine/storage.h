@@ -12,8 +12,8 @@ namespace eng {
 // file. Nothing here throws.
 class Documents {
  public:
-  // An empty dir means the per-user data folder ($XDG_DATA_HOME/<app>, else
-  // ~/.local/share/<app>). The folder is created when missing.
+  // An empty dir means SDL's per-user data folder ($XDG_DATA_HOME/fennowick/<app>,
+  // else ~/.local/share/fennowick/<app>). The folder is created when missing.
   Documents(std::string dir, const std::string& appName);
 
   const std::string& dir() const { return dir_; }

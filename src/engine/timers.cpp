@@ -5,28 +5,6 @@
 
 namespace eng {
 
-TimerHandle& TimerHandle::operator=(TimerHandle&& o) noexcept {
-  if (this != &o) {
-    cancel();
-    queue_ = std::move(o.queue_);
-    id_ = o.id_;
-    o.id_ = 0;
-  }
-  return *this;
-}
-
-void TimerHandle::cancel() {
-  if (id_ == 0) return;
-  if (auto q = queue_.lock()) (*q)->cancel(id_);
-  id_ = 0;
-}
-
-bool TimerHandle::pending() const {
-  if (id_ == 0) return false;
-  auto q = queue_.lock();
-  return q && (*q)->pending(id_);
-}
-
 TimerHandle TimerQueue::add(double delayMs, double periodMs, int times, Fn fn) {
   uint64_t id = nextId_++;
   timers_.push_back({id, now_ + std::max(0.0, delayMs), std::max(1.0, periodMs), times, 0,
@@ -48,7 +26,7 @@ void TimerQueue::cancel(uint64_t id) {
   std::erase_if(timers_, [id](const Timer& t) { return t.id == id; });
 }
 
-bool TimerQueue::pending(uint64_t id) const {
+bool TimerQueue::active(uint64_t id) const {
   return std::any_of(timers_.begin(), timers_.end(), [id](const Timer& t) { return t.id == id; });
 }
 

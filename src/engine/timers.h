@@ -8,30 +8,18 @@
 #include <memory>
 #include <vector>
 
+#include "owned_handle.h"
+
 namespace eng {
 
 class TimerQueue;
 
-// Owns a timer: dropping the handle cancels it. detach() lets it run on its own.
-class TimerHandle {
+// Owns a timer: dropping the handle cancels it; detach() lets it run on its own.
+// Cancelling a timer that has made all its firings does nothing.
+class TimerHandle : public OwnedHandle<TimerQueue> {
  public:
-  TimerHandle() = default;
-  TimerHandle(std::weak_ptr<TimerQueue*> queue, uint64_t id) : queue_(std::move(queue)), id_(id) {}
-  TimerHandle(const TimerHandle&) = delete;
-  TimerHandle& operator=(const TimerHandle&) = delete;
-  TimerHandle(TimerHandle&& o) noexcept { *this = std::move(o); }
-  TimerHandle& operator=(TimerHandle&& o) noexcept;
-  ~TimerHandle() { cancel(); }
-
-  // Cancelling a timer that has made all its firings does nothing.
-  void cancel();
-  void detach() { id_ = 0; }
-  bool pending() const;
-  uint64_t id() const { return id_; }
-
- private:
-  std::weak_ptr<TimerQueue*> queue_;
-  uint64_t id_ = 0;
+  using OwnedHandle::OwnedHandle;
+  bool pending() const { return active(); }
 };
 
 class TimerQueue {
@@ -50,7 +38,7 @@ class TimerQueue {
   TimerHandle every(double periodMs, int times, Fn fn);
 
   void cancel(uint64_t id);
-  bool pending(uint64_t id) const;
+  bool active(uint64_t id) const;
   size_t pendingCount() const;
 
   // Fires everything due at or before nowMs, in due order; a repeating timer fires

@@ -5,28 +5,6 @@
 
 namespace eng {
 
-TweenHandle& TweenHandle::operator=(TweenHandle&& o) noexcept {
-  if (this != &o) {
-    cancel();
-    set_ = std::move(o.set_);
-    id_ = o.id_;
-    o.id_ = 0;
-  }
-  return *this;
-}
-
-void TweenHandle::cancel() {
-  if (id_ == 0) return;
-  if (auto s = set_.lock()) (*s)->cancel(id_);
-  id_ = 0;
-}
-
-bool TweenHandle::running() const {
-  if (id_ == 0) return false;
-  auto s = set_.lock();
-  return s && (*s)->running(id_);
-}
-
 double* TweenSet::field(DisplayObject& o, int which) {
   switch (which) {
     case 0: return &o.x;
@@ -48,7 +26,7 @@ void TweenSet::cancel(uint64_t id) {
   std::erase_if(tweens_, [id](const Tween& t) { return t.id == id; });
 }
 
-bool TweenSet::running(uint64_t id) const {
+bool TweenSet::active(uint64_t id) const {
   return std::any_of(tweens_.begin(), tweens_.end(), [id](const Tween& t) { return t.id == id; });
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display.h"
+#include "owned_handle.h"
 
 namespace eng {
 
@@ -19,23 +20,11 @@ struct TweenSpec {
 
 class TweenSet;
 
-// Owns a running tween: dropping the handle cancels it (where it stands).
-class TweenHandle {
+// Owns a running tween: dropping the handle cancels it where it stands.
+class TweenHandle : public OwnedHandle<TweenSet> {
  public:
-  TweenHandle() = default;
-  TweenHandle(std::weak_ptr<TweenSet*> set, uint64_t id) : set_(std::move(set)), id_(id) {}
-  TweenHandle(const TweenHandle&) = delete;
-  TweenHandle& operator=(const TweenHandle&) = delete;
-  TweenHandle(TweenHandle&& o) noexcept { *this = std::move(o); }
-  TweenHandle& operator=(TweenHandle&& o) noexcept;
-  ~TweenHandle() { cancel(); }
-  void cancel();
-  void detach() { id_ = 0; }
-  bool running() const;
-
- private:
-  std::weak_ptr<TweenSet*> set_;
-  uint64_t id_ = 0;
+  using OwnedHandle::OwnedHandle;
+  bool running() const { return active(); }
 };
 
 class TweenSet {
@@ -47,7 +36,7 @@ class TweenSet {
   // Start values are read when the tween begins (after its delay).
   TweenHandle to(const DisplayPtr& obj, TweenSpec spec);
   void cancel(uint64_t id);
-  bool running(uint64_t id) const;
+  bool active(uint64_t id) const;
   size_t count() const { return tweens_.size(); }
   void update(double nowMs);
   void setNow(double nowMs) { now_ = nowMs; }

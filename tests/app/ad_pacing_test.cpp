@@ -42,9 +42,8 @@ TEST_F(AdPacingTest, FreshInstallCadence) {
     double adCount;
     bool requested;
   };
-  const Step steps[] = {{5, false}, {6, true},  {1, false}, {2, false}, {3, false}, {4, false},
-                        {5, false}, {6, true},  {1, false}, {2, false}, {3, false}, {4, false},
-                        {5, false}, {6, true}};
+  const Step steps[] = {{5, false}, {6, true},  {1, false}, {2, false}, {3, false}, {4, false}, {5, false},
+                        {6, true},  {1, false}, {2, false}, {3, false}, {4, false}, {5, false}, {6, true}};
   int requests = 0;
   for (size_t i = 0; i < std::size(steps); ++i) {
     SCOPED_TRACE("entry " + std::to_string(i + 1));
@@ -79,7 +78,8 @@ TEST_F(AdPacingTest, AdShowsAsAPlaceholderAndClosesOnItsOwn) {
     bool found = false;
     for (size_t i = mark; i < eng::console().lines().size(); ++i) {
       const auto& line = eng::console().lines()[i];
-      if (line.rfind("KESTREL EVENT: {\n", 0) == 0 && line.find("[phase] => " + std::string(phase)) != std::string::npos)
+      if (line.rfind("KESTREL EVENT: {\n", 0) == 0 &&
+          line.find("[phase] => " + std::string(phase)) != std::string::npos)
         found = true;
     }
     EXPECT_TRUE(found);
@@ -125,7 +125,8 @@ TEST_F(AdPacingTest, PrimaryFailureFallsBackAndItsEndResetsTheCount) {
   int fallbackLines = 0;
   for (size_t i = mark; i < eng::console().lines().size(); ++i) {
     const auto& line = eng::console().lines()[i];
-    if (line.rfind("{\n", 0) == 0 && line.find("[provider] => \"wren\"") != std::string::npos) ++fallbackLines;
+    if (line.rfind("{\n", 0) == 0 && line.find("[provider] => \"wren\"") != std::string::npos)
+      ++fallbackLines;
   }
   EXPECT_EQ(fallbackLines, 2);  // adStart, adEnd
 }
@@ -159,7 +160,7 @@ TEST_F(AdPacingTest, ShowAdNumIsReadButNeverWritten) {
 TEST_F(AdPacingTest, RequestsAreNotMerged) {
   launch("fill", R"({"adCount":5,"showAdNum":6})");
   enterLoadingScene();
-  g->advance(500);  // the first ad is still showing
+  g->advance(460);  // past the fade-in, before the loading scene moves on; the ad still shows
   enterLoadingScene();
   g->advance(eng::Ads::kEventDelayMs + 50);
   EXPECT_EQ(primaryRequests(), 2);

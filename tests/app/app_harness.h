@@ -1,5 +1,5 @@
 // A headless game for tests: its own documents folder, a fixed measure, and
-// helpers to touch, wait and find things in the display tree.
+// ways to touch, wait and find things in the display tree.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -167,7 +167,8 @@ TEST_F(RatePrompt, MainScreenOffersOnlyWhenTheFileExisted) {
 TEST(NetProbe, ConnectsOrNot) {
   TcpListener host;
   EXPECT_TRUE(eng::probeTcp("127.0.0.1", host.port()));
-  EXPECT_EQ(host.acceptAll(), 1);
+  EXPECT_TRUE(eng::probeTcp("localhost", host.port()));  // through the name lookup
+  EXPECT_EQ(host.acceptAll(), 2);
   EXPECT_FALSE(eng::probeTcp("127.0.0.1", closedPort()));
   EXPECT_FALSE(eng::probeTcp("", 80));
   EXPECT_FALSE(eng::probeTcp("127.0.0.1", 0));
@@ -176,7 +177,7 @@ TEST(NetProbe, ConnectsOrNot) {
 
 TEST(NetProbe, UnansweredConnectGivesUpAfterTheTimeOut) {
   TcpListener full(0);
-  EXPECT_TRUE(eng::probeTcp("127.0.0.1", full.port(), 200));  // fills the queue
+  EXPECT_TRUE(eng::probeTcp("127.0.0.1", full.port(), 200));   // fills the queue
   EXPECT_FALSE(eng::probeTcp("127.0.0.1", full.port(), 200));  // dropped, then given up
 }
 

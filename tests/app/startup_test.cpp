@@ -35,7 +35,8 @@ TEST(StartUp, BuildsTheStageInOrderAndShowsTheMainScreen) {
   // fall-back network first, then the primary one
   EXPECT_EQ(g.app->ads().dump()["initOrder"], (nlohmann::json{"wren", "kestrel"}));
   EXPECT_TRUE(g.app->rateAppLib().promoteFlag);
-  EXPECT_EQ(nlohmann::json::parse(g.docs.read("store.json")), (nlohmann::json{{"adCount", 4}, {"showAdNum", 6}}));
+  EXPECT_EQ(nlohmann::json::parse(g.docs.read("store.json")),
+            (nlohmann::json{{"adCount", 4}, {"showAdNum", 6}}));
 }
 
 TEST(StartUp, StoreFromAnEarlierRunKeepsItsValues) {

@@ -72,7 +72,8 @@ TEST(KeyValueStore, EveryAssignmentRewritesTheWholeFile) {
   {
     eng::KeyValueStore store(docs, "store.json", kDefaults);
     store.set("adCount", 5);
-    EXPECT_EQ(nlohmann::json::parse(dir.read("store.json")), (nlohmann::json{{"adCount", 5}, {"showAdNum", 6}}));
+    EXPECT_EQ(nlohmann::json::parse(dir.read("store.json")),
+              (nlohmann::json{{"adCount", 5}, {"showAdNum", 6}}));
     store.set("adCount", 0);
     EXPECT_EQ(store.writes(), 3);
   }
@@ -118,11 +119,23 @@ TEST(ParseWholeNumber, AcceptsOnlyAnOptionalMinusAndDigitsInRange) {
     std::optional<int> value;
   };
   const Case cases[] = {
-      {"1", 1},           {"-1", -1},          {"0", 0},         {"007", 7},
-      {"2147483647", 2147483647},              {"-2147483648", -2147483648},
-      {"2147483648", {}}, {"99999999999999999999", {}},          {"", {}},
-      {"-", {}},          {"+1", {}},          {" 1", {}},       {"1\n", {}},
-      {"1.5", {}},        {"0x10", {}},        {"abc", {}},      {"--1", {}},
+      {"1", 1},
+      {"-1", -1},
+      {"0", 0},
+      {"007", 7},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483648},
+      {"2147483648", {}},
+      {"99999999999999999999", {}},
+      {"", {}},
+      {"-", {}},
+      {"+1", {}},
+      {" 1", {}},
+      {"1\n", {}},
+      {"1.5", {}},
+      {"0x10", {}},
+      {"abc", {}},
+      {"--1", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -9,12 +9,30 @@ namespace menus {
 const std::vector<LoadingEntry>& loadingScenes() {
   static const std::vector<LoadingEntry> table = [] {
     const char* targets[] = {
-        "level1",          "level2",           "level3",              "level4",
-        "level5",          "level6",           "level7",              "level8",
-        "level9",          "level10",          "level11",             "level12",
-        "level13",         "level14",          "level15",             "level16",
-        "level1-can-toss", "level1-bomb-toss", "level1-balloon-toss", "level1-barrel",
-        "level1-toss25",   "level1-toss50",    "level1-toss75",       "level1-toss100",
+        "level1",
+        "level2",
+        "level3",
+        "level4",
+        "level5",
+        "level6",
+        "level7",
+        "level8",
+        "level9",
+        "level10",
+        "level11",
+        "level12",
+        "level13",
+        "level14",
+        "level15",
+        "level16",
+        "level1-can-toss",
+        "level1-bomb-toss",
+        "level1-balloon-toss",
+        "level1-barrel",
+        "level1-toss25",
+        "level1-toss50",
+        "level1-toss75",
+        "level1-toss100",
     };
     std::vector<LoadingEntry> t;
     for (const char* target : targets) t.push_back({std::string("load") + target, target});
@@ -35,7 +53,8 @@ eng::GroupPtr LoadingScene::create() {
   bricks->x = w / 2;
   bricks->y = h / 2;
 
-  auto label = eng::newLabel(group.get(), "LOADING", 0, 0, w, 60, font, 44, {255, 255, 255, 255}, eng::Align::Center);
+  auto label =
+      eng::newLabel(group.get(), "LOADING", 0, 0, w, 60, font, 44, {255, 255, 255, 255}, eng::Align::Center);
   label->x = 0;
   label->y = h / 2 - 50;
 

@@ -7,7 +7,7 @@ namespace menus {
 
 const std::vector<SiblingGame>& siblingGames() {
   static const std::vector<SiblingGame> table = [] {
-    const char* names[] = {"Bouncewick", "Fizzlepop", "Tumbletop", "Zoomaroo", "Pebbledash",
+    const char* names[] = {"Bouncewick", "Fizzlepop", "Tumbletop", "Zoomaroo",  "Pebbledash",
                            "Wobblejar",  "Puddlehop", "Rocketroo", "Snugglebug"};
     std::vector<SiblingGame> t;
     int n = 0;

@@ -214,9 +214,10 @@ void TabMenu::onHelp() {
   // The alert may outlive the menu, so its callback holds nothing of the menu.
   auto id = std::make_shared<uint64_t>(0);
   eng::Alerts& alerts = engine_.alerts();
-  *id = alerts.show(kHelpTitle, helpMessage(host_.tossMode), {"Close"}, [&alerts, id](const eng::AlertEvent& ev) {
-    if (ev.action == "clicked" && ev.index == 1) alerts.cancel(*id);
-  });
+  *id = alerts.show(kHelpTitle, helpMessage(host_.tossMode), {"Close"},
+                    [&alerts, id](const eng::AlertEvent& ev) {
+                      if (ev.action == "clicked" && ev.index == 1) alerts.cancel(*id);
+                    });
   helpAlert_ = *id;
 }
 

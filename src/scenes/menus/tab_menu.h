@@ -38,7 +38,7 @@ class TabMenu {
   static constexpr const char* kHelpTitle = "HELP";
 
   struct Host {
-    eng::Group* sceneGroup = nullptr;  // the menu group goes in here
+    eng::Group* sceneGroup = nullptr;   // the menu group goes in here
     eng::DisplayPtr leftBar, rightBar;  // margin bars, raised after the menu
     eng::SoundPtr clickSound;           // "buttonpress.wav", loaded by the host
     std::string font;                   // "DroidSans-Bold" on Android, else "Helvetica-Bold"

@@ -1,7 +1,6 @@
 // The table of Setups 1 to 8 and the one build function that lays out their cans.
 #include "scenes/range/can_setups.h"
 
-#include "app/rate_app_lib.h"
 
 namespace range {
 
@@ -104,11 +103,5 @@ void registerCanSetups(eng::SceneManager& scenes, RangeContext ctx) {
   }
 }
 
-void registerCanSetups(eng::SceneManager& scenes, eng::Engine& engine, app::RateAppLib& rating) {
-  RangeContext ctx;
-  ctx.engine = &engine;
-  ctx.offerRating = [&rating] { rating.offerRating(); };
-  registerCanSetups(scenes, std::move(ctx));
-}
 
 }  // namespace range

@@ -10,10 +10,6 @@
 #include "engine/scene_manager.h"
 #include "scenes/range/range_scene.h"
 
-namespace app {
-class RateAppLib;
-}
-
 namespace range {
 
 // Rows stand 40 apart; neighbouring cans in a pyramid row 24 apart, each row
@@ -63,7 +59,5 @@ std::unique_ptr<eng::Scene> makeCanSetupScene(const CanSetup& setup, RangeContex
 
 // Registers level1 ... level8.
 void registerCanSetups(eng::SceneManager& scenes, RangeContext ctx);
-// The same, with Setup 2's offer going to the app's rate prompt.
-void registerCanSetups(eng::SceneManager& scenes, eng::Engine& engine, app::RateAppLib& rating);
 
 }  // namespace range

@@ -39,7 +39,8 @@ class LoadingPass : public ::testing::Test {
   }
   // Runs every frame up to t0 + ms (and none beyond it).
   void at(double ms) {
-    while (static_cast<double>(g.engine->frameCount() + 1) * eng::Engine::kFrameMs <= t0 + ms) g.engine->runFrame();
+    while (static_cast<double>(g.engine->frameCount() + 1) * eng::Engine::kFrameMs <= t0 + ms)
+      g.engine->runFrame();
   }
   eng::Group& view() { return *g.engine->scenes().view(); }
 };

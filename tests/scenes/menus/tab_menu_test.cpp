@@ -141,7 +141,7 @@ TEST(TabMenu, OpensIn200AndClosesIn100) {
   const auto& m = menuOf(g);
   g.touch(eng::TouchPhase::Began, kMenuTabX, kMenuTabY);
   g.engine->queueTouch(1, eng::TouchPhase::Ended, kMenuTabX, kMenuTabY);
-  g.frame();  // the slide starts now
+  g.frame();                   // the slide starts now
   EXPECT_EQ(m.state(), "up");  // at once, not when the slide ends
   g.advance(100);
   EXPECT_GT(m.group()->y, 120);
@@ -179,10 +179,11 @@ TEST(TabMenu, MenuStateAfterEachButton) {
     const char* state;
     const char* scene;
   };
-  for (Case c : {Case{"menuButtonID", "down", "main-screen"}, Case{"helpButtonID", "up", "main-screen"},
-                 Case{"soundOnButtonID", "up", "main-screen"}, Case{"soundOffButtonID", "up", "main-screen"},
-                 Case{"setup7ButtonID", "down", "loadlevel7"}, Case{"setup1hButtonID", "down", "loadlevel1-toss100"},
-                 Case{"moreGames", "up", "apps-screen"}}) {
+  for (Case c :
+       {Case{"menuButtonID", "down", "main-screen"}, Case{"helpButtonID", "up", "main-screen"},
+        Case{"soundOnButtonID", "up", "main-screen"}, Case{"soundOffButtonID", "up", "main-screen"},
+        Case{"setup7ButtonID", "down", "loadlevel7"}, Case{"setup1hButtonID", "down", "loadlevel1-toss100"},
+        Case{"moreGames", "up", "apps-screen"}}) {
     SCOPED_TRACE(c.id);
     Game g;
     g.tapId("menuButtonID");
@@ -284,7 +285,7 @@ TEST(TabMenu, SceneButtonDuringAChangeIsIgnoredButTheMenuCloses) {
   g.tapId("menuButtonID");
   g.advance(300);
   ASSERT_TRUE(g.engine->scenes().go("loadlevel2"));  // a change is running
-  g.tapId("setup1ButtonID");  // the loading scene above takes no touches
+  g.tapId("setup1ButtonID");                         // the loading scene above takes no touches
   EXPECT_EQ(m.state(), "down");
   EXPECT_EQ(g.scene(), "loadlevel2");
   g.advance(100);
