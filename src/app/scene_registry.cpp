@@ -10,6 +10,9 @@
 #include "scenes/menus/loading_scene.h"
 #include "scenes/menus/main_screen.h"
 #include "scenes/range/can_setups.h"
+#include "scenes/setups/bomb_setups.h"
+#include "scenes/setups/special_setups.h"
+#include "scenes/toss/toss_modes.h"
 
 namespace app {
 
@@ -27,6 +30,17 @@ class GateModule : public eng::Scene {
   parental_gate::Gate1 gate_;
 };
 
+// The range context every play scene gets: the engine and the rate prompt's offer.
+range::RangeContext rangeContext(App& a) {
+  App* app = &a;
+  return {&a.engine(), [app] { app->rateAppLib().offerRating(); }};
+}
+
+template <typename Make>
+std::function<std::unique_ptr<eng::Scene>(App&)> playScene(Make make) {
+  return [make](App& a) { return make(rangeContext(a)); };
+}
+
 std::vector<SceneEntry> buildTable() {
   std::vector<SceneEntry> t;
   t.push_back({"main-screen",
@@ -39,12 +53,11 @@ std::vector<SceneEntry> buildTable() {
                  }});
   }
   for (const auto& setup : range::canSetups()) {
-    t.push_back({setup.scene, [&setup](App& a) {
-                   App* app = &a;
-                   return range::makeCanSetupScene(
-                       setup, {&a.engine(), [app] { app->rateAppLib().offerRating(); }});
-                 }});
+    t.push_back({setup.scene, [&setup](App& a) { return range::makeCanSetupScene(setup, rangeContext(a)); }});
   }
+  for (const auto& [name, make] : setups::specialSetups()) t.push_back({name, playScene(make)});
+  for (const auto& [name, make] : setups::bombSetupScenes()) t.push_back({name, playScene(make)});
+  for (const auto& mode : toss::tossModes()) t.push_back({mode.name, playScene(mode.make)});
   t.push_back({"apps-screen", [](App& a) {
                  return std::make_unique<menus::AppsScreen>(a.engine(), a.storePopups(), true);
                }});

@@ -56,7 +56,9 @@ class KeyRouter {
  public:
   using Fn = std::function<bool(const KeyEvent&)>;
   ListenerHandle add(Fn fn) { return keys_.add(std::move(fn)); }
-  // The platform's own handling of a key nobody took.
+  // The platform's own handling of a key nobody took. By default there is none: the
+  // back key's "down" phase, which the game leaves unhandled, must not end the game
+  // before its "up" phase asks the player.
   void setDefault(std::function<void(const KeyEvent&)> fn) { fallback_ = std::move(fn); }
   // Returns whether a listener handled it.
   bool dispatch(const KeyEvent& ev);

@@ -459,18 +459,21 @@ void Physics::pullBodies() {
 }
 
 namespace {
-// Calls self's listeners about other, unless either has gone meanwhile.
+// Calls self's listeners about other, unless self has gone meanwhile. An event
+// about an other that a handler already removed in this step still arrives
+// (other->removed() says so): a bullet that touched two bombs sets off both, and
+// each handler decides what a removed body means to it.
 void deliver(CollisionPhase phase, const std::shared_ptr<BodyRecord>& self,
              const std::shared_ptr<BodyRecord>& other) {
   if (self->listeners.empty()) return;
   auto listeners = self->listeners;  // a listener may add or clear listeners
   for (auto& fn : listeners) {
-    if (self->dead || other->dead) return;
+    if (self->dead) return;
     CollisionEvent ev;
     ev.phase = phase;
     ev.self = self->objRef.lock();
     ev.other = other->objRef.lock();
-    if (!ev.self || !ev.other || ev.self->removed() || ev.other->removed()) return;
+    if (!ev.self || !ev.other || ev.self->removed()) return;
     fn(ev);
   }
 }

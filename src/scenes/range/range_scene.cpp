@@ -118,6 +118,7 @@ void RangeScene::buildMenu() {
   host.clickSound = clickSound_;
   host.font = font_;
   host.afterVerticalDivider = slots_.menuAfterVerticalDivider;
+  host.tossMode = slots_.tossMode;
   menu_->build(std::move(host));
 }
 

@@ -70,6 +70,7 @@ struct RangeSlots {
   // Empty: the stand handler goes on every stand from addStand(), in order.
   SceneStep collisionHookUp;
   SceneStep tearDownAfterHandlers;  // right after tear-down step 2 (a launch timer)
+  bool tossMode = false;            // the toss modes' copy of the tab menu (Help text)
 };
 
 class RangeScene : public eng::Scene, public menus::TabMenuHost {

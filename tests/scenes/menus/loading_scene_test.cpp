@@ -113,13 +113,16 @@ TEST_F(LoadingPass, CleanBeforeTheTimerFiresCancelsTheChange) {
 
 TEST(LoadingScenes, MissingPlaySceneIsRefusedOnceAndTheSceneStays) {
   Game g;
+  // A loading scene whose play scene nobody registered.
+  g.engine->scenes().add("loadlevel-missing", [&g] {
+    return std::make_unique<menus::LoadingScene>(*g.engine, "level-missing", [] {});
+  });
+  g.advance(100);
   size_t mark = g.logMark();
-  g.tapId("menuButtonID");
-  g.advance(300);
-  g.tapId("setup1dButtonID");
+  ASSERT_TRUE(g.engine->scenes().go("loadlevel-missing"));
   g.advance(2000);
-  EXPECT_EQ(g.scene(), "loadlevel1-balloon-toss");
-  EXPECT_EQ(g.linesContaining("no scene named \"level1-balloon-toss\"", mark), 1);
+  EXPECT_EQ(g.scene(), "loadlevel-missing");
+  EXPECT_EQ(g.linesContaining("no scene named \"level-missing\"", mark), 1);
   EXPECT_EQ(g.engine->scenes().view()->numChildren(), 1u);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "engine/particle_emitter.h"
 #include "range_fixture.h"
@@ -28,11 +29,17 @@ TEST_F(ShotEffectsTest, EachShotReleasesOneShellFivePuffsFourFlashesLeavingUpwar
   for (int shot = 1; shot <= 2; ++shot) {
     SCOPED_TRACE(shot);
     size_t before = kit().liveCount();
+    std::set<std::shared_ptr<eng::ParticleImage>> earlier;  // held, so no address is reused
+    for (auto& p : kit().live()) earlier.insert(p.image);
     scene->fire(250);
     EXPECT_EQ(kit().liveCount(), before) << "nothing leaves inside the fire handler";
     w.engine.runFrame();
-    // The second shot's particles come on top of the first shot's, still flying.
-    ASSERT_EQ(kit().liveCount(), before + 10);
+    // The second shot's particles come on top of the first shot's; some of the first
+    // shot's faint flashes may fade out in this very update.
+    size_t born = 0;
+    for (auto& p : kit().live()) born += earlier.count(p.image) ? 0 : 1;
+    ASSERT_EQ(born, 10u);
+    before = kit().liveCount() - born;
     std::vector<std::string> order;
     for (size_t i = before; i < kit().live().size(); ++i) order.push_back(kit().live()[i].type->name);
     EXPECT_EQ(order, (std::vector<std::string>{"Shells", "Smoke", "Smoke", "Smoke", "Smoke", "Smoke", "Fire",

@@ -1,0 +1,105 @@
+// Setup 10's targets, its bomb handler and its menu divider.
+#include "scenes/setups/setup10.h"
+
+#include <string>
+#include <vector>
+
+#include "scenes/range/range_bodies.h"
+#include "scenes/setups/blast_circle.h"
+#include "scenes/setups/explosion.h"
+
+namespace setups {
+
+namespace {
+
+constexpr int kBombs = 3;
+
+// What the scene's slots share; it lives as long as the scene.
+struct Setup10State {
+  std::array<ExplosionPtr, kBombs> explosions;
+  eng::SoundPtr explosionSound;
+  std::vector<eng::DisplayPtr> bombs;
+  std::vector<bool> goneOff;
+};
+
+int bombIndex(const std::string& name) {
+  for (int i = 0; i < kBombs; ++i)
+    if (name == "bomb" + std::to_string(i + 1)) return i;
+  return -1;
+}
+
+void setOff(range::RangeScene& scene, Setup10State& st, size_t i, const eng::DisplayPtr& bullet) {
+  const auto& bomb = static_cast<const eng::SizedObject&>(*st.bombs[i]);
+  if (st.goneOff[i] || bomb.removed()) return;
+  st.goneOff[i] = true;
+  st.explosions[i]->newExplosion(bomb.x, bomb.y, explosionSizeFor(bomb));
+  st.bombs[i]->removeSelf();
+  scene.engine().audio().play(st.explosionSound, 0);
+  bullet->removeSelf();  // once: a removed bullet stays removed
+}
+
+void onBomb(range::RangeScene& scene, Setup10State& st, const eng::CollisionEvent& ev) {
+  if (ev.phase != eng::CollisionPhase::Began || !ev.other || ev.other->type != range::kBulletTag) return;
+  int i = bombIndex(ev.self->name);
+  if (i >= 0) setOff(scene, st, static_cast<size_t>(i), ev.other);
+}
+
+}  // namespace
+
+const std::array<Setup10Target, 6>& setup10Targets() {
+  static const std::array<Setup10Target, 6> table{{
+      {"stand-2.png", 455, 480, range::kStandTag},
+      {kBombImage, 510, 402, "bomb1"},
+      {"stand-2.png", 790, 320, range::kStandTag},
+      {kBombImage, 850, 242, "bomb2"},
+      {"stand-3.png", 659, 420, range::kStandTag},
+      {kBombImage, 680, 341, "bomb3"},
+  }};
+  return table;
+}
+
+void addSetup10MenuDivider(eng::Group& menuGroup) {
+  eng::newRect(&menuGroup, 265, 212, 725, 2)->fill = eng::Color{0, 0, 0, 55};
+}
+
+range::RangeSlots setup10Slots() {
+  auto st = std::make_shared<Setup10State>();
+  range::RangeSlots slots;
+  slots.title = "SETUP 10";
+  slots.extraObjects = [st](range::RangeScene& scene) {
+    for (int i = 0; i < kBombs; ++i)
+      st->explosions[static_cast<size_t>(i)] =
+          std::make_shared<ExplosionFactory>(scene, "explosion" + std::to_string(i + 1));
+  };
+  slots.extraSounds = [st](range::RangeScene& scene) {
+    st->explosionSound = scene.loadSound(kExplosionSound);
+  };
+  slots.targets = [st](range::RangeScene& scene) {
+    for (const auto& t : setup10Targets()) {
+      if (std::string(t.image) == kBombImage) {
+        st->bombs.push_back(makeBomb(scene, t.left, t.top, eng::BodyType::Static, t.tag));
+        st->goneOff.push_back(false);
+      } else {
+        scene.addStand(eng::newImage(nullptr, t.image, t.left, t.top));
+      }
+    }
+  };
+  slots.menuAfterVerticalDivider = addSetup10MenuDivider;
+  slots.collisionHookUp = [st](range::RangeScene& scene) {
+    range::RangeScene* s = &scene;
+    Setup10State* state = st.get();
+    for (auto& stand : scene.stands()) scene.attachStandHandler(stand.get());
+    for (auto& bomb : st->bombs)
+      scene.engine()
+          .physics()
+          .bodyOf(bomb.get())
+          .addCollisionListener([s, state](const eng::CollisionEvent& ev) { onBomb(*s, *state, ev); });
+  };
+  return slots;
+}
+
+std::unique_ptr<eng::Scene> makeSetup10Scene(range::RangeContext ctx) {
+  return std::make_unique<range::RangeScene>(std::move(ctx), setup10Slots());
+}
+
+}  // namespace setups

@@ -1,0 +1,33 @@
+// Setup 10: three bombs on the stands of Setup 8. A bullet sets a bomb off: its
+// explosion shows, the explosion sound plays, and the bomb and the bullet vanish;
+// nothing is pushed.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "engine/display.h"
+#include "engine/scene_manager.h"
+#include "scenes/range/range_scene.h"
+
+namespace setups {
+
+inline constexpr const char* kSetup10Scene = "level10";
+
+struct Setup10Target {
+  const char* image;
+  double left, top;  // top-left corner
+  const char* tag;   // stands: "popStand"; bombs: their name
+};
+
+// In build order: stand A, bomb 1, stand B, bomb 2, stand C, bomb 3.
+const std::array<Setup10Target, 6>& setup10Targets();
+
+// The one divider only this setup's tab menu has, across the third row of setup
+// buttons, right after the vertical divider.
+void addSetup10MenuDivider(eng::Group& menuGroup);
+
+range::RangeSlots setup10Slots();
+std::unique_ptr<eng::Scene> makeSetup10Scene(range::RangeContext ctx);
+
+}  // namespace setups

@@ -1,0 +1,31 @@
+// Bomb Toss: a bomb thrown up every 2000 ms without end; a bullet that touches one
+// sets it off.
+#pragma once
+
+#include <memory>
+
+#include "engine/scene_manager.h"
+#include "scenes/range/range_scene.h"
+#include "scenes/setups/explosion.h"
+#include "scenes/toss/toss_launcher.h"
+
+namespace toss {
+
+inline constexpr const char* kBombTossScene = "level1-bomb-toss";
+inline constexpr const char* kBombImage = "bomb.png";
+
+// What the thrown-bomb handler works with; filled in by the target block.
+struct BombTossState {
+  eng::Engine* engine = nullptr;
+  setups::ExplosionPtr explosion;  // "explosion1"
+  eng::SoundPtr explosionSound;
+};
+
+// A bullet's first contact: the blast where the bomb is now, the explosion sound,
+// the bomb and then the bullet removed. Anything else does nothing.
+eng::CollisionFn thrownBombHandler(std::shared_ptr<BombTossState> state);
+
+LauncherParams bombTossParams(std::shared_ptr<BombTossState> state);
+std::unique_ptr<eng::Scene> makeBombToss(range::RangeContext ctx);
+
+}  // namespace toss

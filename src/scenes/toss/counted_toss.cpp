@@ -1,0 +1,94 @@
+// The counted tosses: one table of titles and repeat counts, one build.
+#include "scenes/toss/counted_toss.h"
+
+#include "engine/content_area.h"
+#include "scenes/range/range_bodies.h"
+
+namespace toss {
+
+namespace {
+
+constexpr double kW = eng::ContentArea::kWidth;
+const eng::Color kWhite{255, 255, 255, 255};
+
+CountedToss counted(int n) { return {"level1-toss" + std::to_string(n), "TOSS " + std::to_string(n), n}; }
+
+std::shared_ptr<eng::Label> counterLabel(range::RangeScene& scene, const std::string& text, double top) {
+  auto label = eng::newLabel(nullptr, text, 0, top, kW, 60, scene.font(), 48, kWhite, eng::Align::Center);
+  scene.group().insert(label);
+  // Hugs the physical top edge, like the title.
+  label->y = 5 - scene.titleOffset();
+  return label;
+}
+
+LauncherParams countedParams(const CountedToss& toss, std::shared_ptr<TossCounters> counters) {
+  LauncherParams p;
+  p.object = canObject();
+  p.object.type = "can";
+  p.object.name = "can";
+  p.object.listener = hitListener(std::move(counters));
+  p.repeatCount = toss.repeatCount;
+  return p;
+}
+
+range::RangeSlots countedSlots(const CountedToss& toss, const std::shared_ptr<TossCounters>& counters,
+                               const std::shared_ptr<TossLauncher>& launcher) {
+  auto slots = tossSlots(toss.title, launcher);
+  slots.extraLabels = [counters](range::RangeScene& scene) {
+    counters->shots = 0;
+    counters->hits = 0;
+    counters->shotLabel = counterLabel(scene, kShotPrefix + std::string("0"), 0);
+    counters->hitLabel = counterLabel(scene, kHitPrefix + std::string("0"), 50);
+  };
+  slots.onShot = [counters](range::RangeScene&, const eng::DisplayPtr&) { counters->countShot(); };
+  return slots;
+}
+
+}  // namespace
+
+const std::vector<CountedToss>& countedTosses() {
+  static const std::vector<CountedToss> table = {counted(25), counted(50), counted(75), counted(100)};
+  return table;
+}
+
+void TossCounters::countShot() {
+  ++shots;
+  if (shotLabel) shotLabel->setText(kShotPrefix + std::to_string(shots));
+}
+
+void TossCounters::countHit() {
+  ++hits;
+  if (hitLabel) hitLabel->setText(kHitPrefix + std::to_string(hits));
+}
+
+eng::CollisionFn hitListener(std::shared_ptr<TossCounters> counters) {
+  return [counters](const eng::CollisionEvent& ev) {
+    if (!ev.other || !range::isBullet(*ev.other)) return;
+    // A bullet already gone (its contact ending, or a second can in the same step)
+    // has been counted.
+    if (ev.phase != eng::CollisionPhase::Began || ev.other->removed()) return;
+    ev.other->removeSelf();
+    counters->countHit();
+  };
+}
+
+CountedTossScene::Parts CountedTossScene::makeParts(const CountedToss& toss) {
+  Parts p;
+  p.counters = std::make_shared<TossCounters>();
+  p.launcher = std::make_shared<TossLauncher>(countedParams(toss, p.counters));
+  return p;
+}
+
+CountedTossScene::CountedTossScene(const CountedToss& toss, range::RangeContext ctx)
+    : CountedTossScene(toss, std::move(ctx), makeParts(toss)) {}
+
+CountedTossScene::CountedTossScene(const CountedToss& toss, range::RangeContext ctx, Parts parts)
+    : range::RangeScene(std::move(ctx), countedSlots(toss, parts.counters, parts.launcher)),
+      counters_(parts.counters),
+      launcher_(parts.launcher) {}
+
+std::unique_ptr<eng::Scene> makeCountedToss(const CountedToss& toss, range::RangeContext ctx) {
+  return std::make_unique<CountedTossScene>(toss, std::move(ctx));
+}
+
+}  // namespace toss

@@ -1,0 +1,62 @@
+// The counted tosses (Toss 25, 50, 75 and 100): a fixed number of cans, with the
+// bullets fired and the hits on thrown cans shown at the top of the screen.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/widgets.h"
+#include "scenes/range/range_scene.h"
+#include "scenes/toss/toss_launcher.h"
+
+namespace toss {
+
+struct CountedToss {
+  std::string scene;  // "level1-toss25" ...
+  std::string title;  // "TOSS 25" ...
+  int repeatCount = 0;
+};
+
+const std::vector<CountedToss>& countedTosses();
+
+inline constexpr const char* kShotPrefix = "BULLETS USED: ";
+inline constexpr const char* kHitPrefix = "CANS HIT: ";
+
+// The two counts of one entry and the labels that show them.
+struct TossCounters {
+  int shots = 0;
+  int hits = 0;
+  std::shared_ptr<eng::Label> shotLabel, hitLabel;
+
+  void countShot();
+  void countHit();
+};
+
+// A counted toss: the range scene plus its counters and launcher, for inspection.
+class CountedTossScene : public range::RangeScene {
+ public:
+  CountedTossScene(const CountedToss& toss, range::RangeContext ctx);
+
+  const TossCounters& counters() const { return *counters_; }
+  const TossLauncher& launcher() const { return *launcher_; }
+
+ private:
+  struct Parts {
+    std::shared_ptr<TossCounters> counters;
+    std::shared_ptr<TossLauncher> launcher;
+  };
+  static Parts makeParts(const CountedToss& toss);
+  CountedTossScene(const CountedToss& toss, range::RangeContext ctx, Parts parts);
+
+  std::shared_ptr<TossCounters> counters_;
+  std::shared_ptr<TossLauncher> launcher_;
+};
+
+// The thrown can's hit listener: a bullet's first contact removes the bullet and
+// counts one hit; the can flies on.
+eng::CollisionFn hitListener(std::shared_ptr<TossCounters> counters);
+
+std::unique_ptr<eng::Scene> makeCountedToss(const CountedToss& toss, range::RangeContext ctx);
+
+}  // namespace toss

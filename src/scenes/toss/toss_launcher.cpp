@@ -1,0 +1,90 @@
+// The toss launcher's launch step, its timer and the slots the toss modes share.
+#include "scenes/toss/toss_launcher.h"
+
+#include "engine/content_area.h"
+#include "engine/random.h"
+
+namespace toss {
+
+namespace {
+
+constexpr double kW = eng::ContentArea::kWidth;
+constexpr double kH = eng::ContentArea::kHeight;
+
+}  // namespace
+
+double randomInRange(double low, double high) { return eng::rng().inRange(low, high); }
+
+double launchLeft() { return static_cast<double>(eng::rng().whole(kW / 3, kW - kW / 3)); }
+
+LaunchObject canObject() {
+  LaunchObject o;
+  o.image = range::kCanImage;
+  eng::FixtureSpec f;
+  f.density = 0.2;
+  f.friction = 0.1;
+  f.bounce = 0.5;
+  o.body.fixtures.push_back(f);
+  return o;
+}
+
+void LaunchTimer::start(eng::TimerQueue& timers, double periodMs, int repeatCount,
+                        std::function<void()> step) {
+  handle_ = timers.every(periodMs, repeatCount, [step = std::move(step)](int) { step(); });
+}
+
+void LaunchTimer::clean() {
+  if (handle_) handle_->cancel();
+  handle_.reset();
+}
+
+eng::DisplayPtr placeLaunchObject(range::RangeScene& scene, const LaunchObject& object, double left,
+                                  double top) {
+  auto obj = eng::newImage(nullptr, object.image, left, top);
+  eng::BodySpec spec = object.body;
+  spec.type = eng::BodyType::Dynamic;
+  scene.engine().physics().addBody(obj, spec);
+  if (!object.type.empty()) obj->type = object.type;
+  if (!object.name.empty()) obj->name = object.name;
+  scene.group().insert(obj);
+  return obj;
+}
+
+eng::DisplayPtr launchStep(range::RangeScene& scene, const LauncherParams& p) {
+  auto obj = placeLaunchObject(scene, p.object, launchLeft(), kH);
+  eng::BodyRef body = scene.engine().physics().bodyOf(obj.get());
+  // Draw order matters to anyone replaying a seeded run: up, sideways, spin, sign.
+  double vy = -randomInRange(p.vertical.low, p.vertical.high);
+  double vx = randomInRange(p.horizontal.low, p.horizontal.high);
+  body.setLinearVelocity(vx, vy);
+  double spin = randomInRange(p.spin.low, p.spin.high);
+  if (eng::rng().real() < 0.5) spin = -spin;
+  body.setAngularVelocity(spin);
+  if (p.object.listener) body.addCollisionListener(p.object.listener);
+  scene.engine().audio().play(scene.launchSound(), 0);
+  scene.raise();
+  return obj;
+}
+
+void TossLauncher::build(range::RangeScene& scene) {
+  range::RangeScene* s = &scene;
+  timer_.start(scene.engine().timers(), params_.periodMs, params_.repeatCount,
+               [this, s] { launchStep(*s, params_); });
+}
+
+range::RangeSlots tossSlots(std::string title, std::function<void()> launcherClean) {
+  range::RangeSlots slots;
+  slots.title = std::move(title);
+  slots.tossMode = true;
+  slots.collisionHookUp = [](range::RangeScene&) {};  // no stand: the stand handler goes nowhere
+  slots.tearDownAfterHandlers = [clean = std::move(launcherClean)](range::RangeScene&) { clean(); };
+  return slots;
+}
+
+range::RangeSlots tossSlots(std::string title, std::shared_ptr<TossLauncher> launcher) {
+  auto slots = tossSlots(std::move(title), [launcher] { launcher->clean(); });
+  slots.targets = [launcher](range::RangeScene& scene) { launcher->build(scene); };
+  return slots;
+}
+
+}  // namespace toss

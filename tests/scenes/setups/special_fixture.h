@@ -1,0 +1,67 @@
+// The range test world with Setups 9 and 13 to 16 registered, and short-cuts to
+// look into their scenes and to drive them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/physics.h"
+#include "scenes/range/range_bodies.h"
+#include "scenes/range/range_fixture.h"
+#include "scenes/setups/special_setups.h"
+
+namespace special_test {
+
+class SpecialWorld : public range_test::RangeWorld {
+ public:
+  explicit SpecialWorld(eng::EngineOptions opts = range_test::options()) : RangeWorld(std::move(opts)) {
+    range::RangeContext ctx;
+    ctx.engine = &engine;
+    setups::registerSpecialSetups(engine.scenes(), ctx);
+  }
+
+  template <typename T>
+  T& enterAs(const std::string& scene) {
+    return dynamic_cast<T&>(enter(scene));
+  }
+
+  int plays(const std::string& sound) {
+    auto& counts = engine.audio().playCounts();
+    auto it = counts.find(sound);
+    return it == counts.end() ? 0 : it->second;
+  }
+
+  // Runs frames until pred holds, at most maxMs of engine time.
+  template <typename Pred>
+  bool runUntil(Pred pred, double maxMs = 3000) {
+    for (double t = 0; t <= maxMs; t += eng::Engine::kFrameMs) {
+      if (pred()) return true;
+      engine.runFrame();
+    }
+    return pred();
+  }
+
+  eng::BodyRef body(const eng::DisplayPtr& obj) { return engine.physics().bodyOf(obj.get()); }
+};
+
+// The touch height whose bullet flies with its centre at y (the bullet's top
+// edge is 4 below the touch and it is 4 tall).
+inline double touchFor(double y) { return y - 6; }
+
+// Bullets still in a scene group.
+inline std::vector<eng::DisplayPtr> bulletsIn(const eng::Group& g) {
+  std::vector<eng::DisplayPtr> out;
+  for (auto& c : g.children())
+    if (range::isBullet(*c)) out.push_back(c);
+  return out;
+}
+
+// A bullet at rest with its centre at (cx, cy), made as the fire handler makes one.
+inline eng::DisplayPtr bulletAt(range::RangeScene& s, double cx, double cy) {
+  return range::makeBullet(s.engine().physics(), s.group(), cx - 4, cy - 2);
+}
+
+}  // namespace special_test

@@ -1,0 +1,210 @@
+// Balloon Toss: the pop rule, the spark burst from the one shared emitter, the
+// shape-table balloons, and a balloon popped in flight.
+#include "scenes/toss/balloon_toss.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "scenes/setups/shapedefs.h"
+#include "toss_fixture.h"
+
+namespace {
+
+using toss_test::TossWorld;
+
+class BalloonPop : public ::testing::Test {
+ protected:
+  TossWorld w;
+  range::RangeScene* scene = nullptr;
+  std::shared_ptr<toss::BalloonTossState> state = std::make_shared<toss::BalloonTossState>();
+  eng::CollisionFn handler;
+
+  void SetUp() override {
+    scene = &w.enter(toss::kBalloonTossScene);
+    state->engine = &w.engine;
+    state->popSound = w.engine.audio().load(toss::kPopSound);
+    handler = toss::balloonPopHandler(state);
+  }
+  eng::DisplayPtr balloon(double left, double top) {
+    auto b = eng::newImage(nullptr, toss::kBalloonImage, left, top);
+    scene->group().insert(b);
+    return b;
+  }
+  eng::DisplayPtr bullet() {
+    auto b = eng::newImage(nullptr, range::kBulletImage, 0, 0);
+    b->type = "bullet";
+    scene->group().insert(b);
+    return b;
+  }
+  void hit(const eng::DisplayPtr& self, const eng::DisplayPtr& other,
+           eng::CollisionPhase phase = eng::CollisionPhase::Began) {
+    eng::CollisionEvent ev;
+    ev.phase = phase;
+    ev.self = self;
+    ev.other = other;
+    handler(ev);
+  }
+  eng::ParticleEmitter& emitter() { return *w.engine.particles().emitter(toss::kSparkEmitter); }
+  size_t sparks() { return w.engine.particles().liveCount(toss::kSparks); }
+  // Sparks born over the next frames, counting each one once.
+  int sparksBornOver(int frames) {
+    int born = 0;
+    size_t prev = sparks();
+    for (int f = 0; f < frames; ++f) {
+      w.engine.runFrame();
+      size_t now = sparks();
+      if (now > prev) born += static_cast<int>(now - prev);
+      prev = now;
+    }
+    return born;
+  }
+};
+
+TEST_F(BalloonPop, TheEmitterWaitsIdleAtTheCentreUntilAPop) {
+  ASSERT_TRUE(w.engine.particles().hasEmitter(toss::kSparkEmitter));
+  EXPECT_DOUBLE_EQ(emitter().x, 512);
+  EXPECT_DOUBLE_EQ(emitter().y, 300);
+  EXPECT_DOUBLE_EQ(emitter().scale, 1);
+  EXPECT_FALSE(emitter().started());
+  EXPECT_FALSE(emitter().visible);
+  ASSERT_EQ(emitter().attachments().size(), 1u);
+  EXPECT_DOUBLE_EQ(emitter().attachments()[0].rate, 50);
+  EXPECT_DOUBLE_EQ(emitter().attachments()[0].duration, 100);
+}
+
+TEST_F(BalloonPop, ABulletPopsTheBalloonWithABurstFromItsCentre) {
+  auto b = balloon(300, 200);
+  b->x += 20;  // wherever its flight has taken it
+  auto shot = bullet();
+  hit(b, shot);
+  EXPECT_DOUBLE_EQ(emitter().x, 366);
+  EXPECT_DOUBLE_EQ(emitter().y, 271);
+  EXPECT_DOUBLE_EQ(emitter().scale, 2);
+  EXPECT_EQ(emitter().state(), eng::EmitterState::Timed) << "a short burst, not all 50 at once";
+  EXPECT_EQ(w.plays(toss::kPopSound), 1);
+  EXPECT_TRUE(b->removed());
+  EXPECT_TRUE(shot->removed());
+
+  // At 60 frames per second the 100 ms window gives five sparks.
+  EXPECT_EQ(sparksBornOver(12), 5);
+  for (const auto& p : w.engine.particles().live()) {
+    EXPECT_DOUBLE_EQ(p.emitterScale, 2);
+    EXPECT_GE(p.alpha, 0.75);
+    EXPECT_EQ(p.color.r, 255);
+    EXPECT_EQ(p.color.g, 20);
+    EXPECT_EQ(p.color.b, 0);
+  }
+  w.advance(300);
+  EXPECT_EQ(sparks(), 0u) << "shrunk away within 250 ms of birth";
+  EXPECT_FALSE(emitter().started());
+}
+
+TEST_F(BalloonPop, PopsOnceAndOnlyForABulletsFirstContact) {
+  auto b = balloon(300, 200);
+  auto other = balloon(500, 200);
+  auto first = bullet();
+  hit(b, first, eng::CollisionPhase::Ended);
+  hit(b, other);
+  EXPECT_FALSE(emitter().started());
+  EXPECT_FALSE(b->removed());
+  EXPECT_EQ(w.plays(toss::kPopSound), 0);
+
+  hit(b, first);
+  auto second = bullet();
+  hit(b, second);
+  EXPECT_EQ(w.plays(toss::kPopSound), 1);
+  EXPECT_FALSE(second->removed()) << "not this handler's to remove";
+
+  // Two pops before the next frame: both sounds, one burst from the last one.
+  hit(other, first);
+  EXPECT_EQ(w.plays(toss::kPopSound), 2);
+  EXPECT_TRUE(other->removed());
+  EXPECT_DOUBLE_EQ(emitter().x, 546);
+  EXPECT_EQ(sparksBornOver(12), 5);
+}
+
+TEST_F(BalloonPop, ASecondPopCutsTheFirstBurstShortAndSendsAFullOne) {
+  auto a = balloon(200, 200);
+  auto b = balloon(600, 200);
+  hit(a, bullet());
+  int fromA = sparksBornOver(2);
+  EXPECT_GE(fromA, 1);
+  EXPECT_LT(fromA, 5);
+  hit(b, bullet());
+  EXPECT_EQ(sparksBornOver(12), 5);
+}
+
+TEST(BalloonTossPlay, BalloonsTakeTheShapeTablesOutline) {
+  TossWorld w;
+  auto& scene = w.enter(toss::kBalloonTossScene);
+  w.advance(2000);
+  auto b = toss_test::newestOf(scene, toss::kBalloonImage);
+  ASSERT_TRUE(b);
+  auto body = w.engine.physics().bodyOf(b.get());
+  EXPECT_EQ(body.type(), eng::BodyType::Dynamic);
+  EXPECT_EQ(static_cast<size_t>(body.fixtureCount()),
+            setups::shapedefs::physicsData(1).get(setups::shapedefs::kBalloon).size());
+  EXPECT_TRUE(b->type.empty() && b->name.empty() && b->myName.empty());
+}
+
+TEST(BalloonTossPlay, ABalloonShotInFlightPopsWithSparks) {
+  TossWorld w;
+  eng::rng().seed(4);
+  auto& scene = w.enter(toss::kBalloonTossScene);
+  w.advance(2000 + 600);
+  auto b = toss_test::newestOf(scene, toss::kBalloonImage);
+  ASSERT_TRUE(b);
+  toss_test::fireAt(w, scene, b);
+  eng::Vec2 last{b->x, b->y};
+  for (int f = 0; f < 60 && !b->removed(); ++f) {
+    last = {b->x, b->y};
+    w.engine.runFrame();
+  }
+  ASSERT_TRUE(b->removed());
+  EXPECT_EQ(scene.bulletCount(), 0u);
+  EXPECT_EQ(w.plays(toss::kPopSound), 1);
+  auto* e = w.engine.particles().emitter(toss::kSparkEmitter);
+  EXPECT_NEAR(e->x, last.x, 20);
+  EXPECT_NEAR(e->y, last.y, 20);
+  for (int f = 0; f < 3; ++f) w.engine.runFrame();
+  EXPECT_GT(w.engine.particles().liveCount(toss::kSparks), 0u);
+}
+
+TEST(BalloonTossPlay, AnUnhitBalloonGoesAtTheDeepFloorWithoutABurst) {
+  TossWorld w;
+  eng::rng().seed(8);
+  auto& scene = w.enter(toss::kBalloonTossScene);
+  w.advance(2000);
+  auto b = toss_test::newestOf(scene, toss::kBalloonImage);
+  ASSERT_TRUE(b);
+  while (!b->removed() && w.engine.now() < 12000) w.engine.runFrame();
+  EXPECT_TRUE(b->removed());
+  EXPECT_EQ(w.plays(toss::kPopSound), 0);
+  EXPECT_FALSE(w.engine.particles().emitter(toss::kSparkEmitter)->started());
+}
+
+TEST(BalloonTossPlay, LeavingClearsSparksInFlightAndTheEmitter) {
+  TossWorld w;
+  auto& scene = w.enter(toss::kBalloonTossScene);
+  auto state = std::make_shared<toss::BalloonTossState>();
+  state->engine = &w.engine;
+  auto b = eng::newImage(nullptr, toss::kBalloonImage, 300, 200);
+  scene.group().insert(b);
+  auto shot = eng::newImage(nullptr, range::kBulletImage, 0, 0);
+  shot->type = "bullet";
+  eng::CollisionEvent ev;
+  ev.self = b;
+  ev.other = shot;
+  toss::balloonPopHandler(state)(ev);
+  ASSERT_TRUE(w.engine.scenes().go("level1"));
+  w.engine.runFrame();
+  w.engine.runFrame();
+  EXPECT_GT(w.engine.particles().liveCount(toss::kSparks), 0u);
+  w.advance(460);
+  EXPECT_FALSE(w.engine.particles().hasEmitter(toss::kSparkEmitter));
+  EXPECT_FALSE(w.engine.particles().hasType(toss::kSparks));
+  EXPECT_EQ(w.engine.particles().liveCount(toss::kSparks), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// Bomb Toss: the thrown-bomb rule (blast, sound, removals, once per bomb), a bomb
+// shot in flight, and a bomb that nobody hits.
+#include "scenes/toss/bomb_toss.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/sprite.h"
+#include "toss_fixture.h"
+
+namespace {
+
+using toss_test::TossWorld;
+
+std::vector<eng::SpritePtr> blasts(const range::RangeScene& scene) {
+  std::vector<eng::SpritePtr> out;
+  for (auto& c : scene.group().children())
+    if (auto s = std::dynamic_pointer_cast<eng::SpriteAnimation>(c)) out.push_back(s);
+  return out;
+}
+
+class ThrownBombHandler : public ::testing::Test {
+ protected:
+  TossWorld w;
+  range::RangeScene* scene = nullptr;
+  std::shared_ptr<toss::BombTossState> state = std::make_shared<toss::BombTossState>();
+  eng::CollisionFn handler;
+
+  void SetUp() override {
+    scene = &w.enter(toss::kBombTossScene);
+    state->engine = &w.engine;
+    state->explosion = std::make_shared<setups::ExplosionFactory>(*scene, "explosion1");
+    state->explosionSound = w.engine.audio().load("explosion.wav");
+    handler = toss::thrownBombHandler(state);
+  }
+  eng::DisplayPtr bomb(double left, double top) {
+    auto b = eng::newImage(nullptr, toss::kBombImage, left, top);
+    scene->group().insert(b);
+    return b;
+  }
+  eng::DisplayPtr bullet() {
+    auto b = eng::newImage(nullptr, range::kBulletImage, 0, 0);
+    b->type = "bullet";
+    scene->group().insert(b);
+    return b;
+  }
+  void hit(const eng::DisplayPtr& self, const eng::DisplayPtr& other,
+           eng::CollisionPhase phase = eng::CollisionPhase::Began) {
+    eng::CollisionEvent ev;
+    ev.phase = phase;
+    ev.self = self;
+    ev.other = other;
+    handler(ev);
+  }
+};
+
+TEST_F(ThrownBombHandler, ABulletSetsOffTheBombWhereItIsNow) {
+  auto b = bomb(300, 200);
+  b->rotation = 37;  // the blast's size ignores the spin
+  b->x += 15;        // wherever the flight has taken it
+  auto shot = bullet();
+  hit(b, shot);
+  auto found = blasts(*scene);
+  ASSERT_EQ(found.size(), 1u);
+  const auto& blast = found[0];
+  EXPECT_EQ(blast->id, "explosion1");
+  EXPECT_DOUBLE_EQ(blast->x, 337);
+  EXPECT_DOUBLE_EQ(blast->y, 240);
+  eng::Bounds bb = blast->contentBounds();
+  EXPECT_NEAR(bb.width(), 44 + 100, 1e-9);
+  EXPECT_NEAR(bb.height(), 44 + 100, 1e-9);
+  EXPECT_EQ(scene->group().children().back(), blast) << "over the menu and the bars for now";
+  EXPECT_EQ(w.plays("explosion.wav"), 1);
+  EXPECT_TRUE(b->removed());
+  EXPECT_TRUE(shot->removed());
+
+  // The next shot puts the menu and the bars back on top; the blast hides at 300 ms
+  // and stays in the group.
+  scene->fire(300);
+  auto& kids = scene->group().children();
+  EXPECT_EQ(kids.back(), scene->rightBar());
+  w.advance(320);
+  EXPECT_FALSE(blast->visible);
+  EXPECT_GE(scene->group().indexOf(blast.get()), 0);
+}
+
+TEST_F(ThrownBombHandler, GoesOffOnceAndOnlyForABulletsFirstContact) {
+  auto b = bomb(300, 200);
+  auto other = bomb(500, 200);
+  auto first = bullet();
+  hit(b, first, eng::CollisionPhase::Ended);
+  hit(b, other);  // bombs bounce off each other
+  EXPECT_TRUE(blasts(*scene).empty());
+  EXPECT_FALSE(b->removed());
+  EXPECT_FALSE(first->removed());
+
+  hit(b, first);
+  auto second = bullet();
+  hit(b, second);  // a second bullet in the same step
+  EXPECT_EQ(blasts(*scene).size(), 1u);
+  EXPECT_EQ(w.plays("explosion.wav"), 1);
+  EXPECT_FALSE(second->removed()) << "not this handler's to remove";
+
+  // A bullet already gone (it struck another bomb in the same step) still sets a
+  // second bomb off, and is not removed again.
+  hit(other, first);
+  EXPECT_EQ(blasts(*scene).size(), 2u);
+  EXPECT_TRUE(other->removed());
+}
+
+TEST_F(ThrownBombHandler, OneBulletOnTwoBombsInOneStepSetsOffBoth) {
+  // Through the physics engine: the second bomb still hears of the bullet that the
+  // first one removed in the same step.
+  auto& physics = w.engine.physics();
+  auto left = bomb(300, 200), right = bomb(344, 200);
+  for (auto& b : {left, right})
+    physics.addBody(b, eng::BodyType::Static, eng::FixtureSpec{}).addCollisionListener(handler);
+  auto shot = eng::newImage(nullptr, range::kBulletImage, 340, 230);
+  shot->type = "bullet";
+  scene->group().insert(shot);
+  physics.addBody(shot, eng::BodyType::Dynamic, eng::FixtureSpec{});
+  w.engine.runFrame();
+  EXPECT_EQ(blasts(*scene).size(), 2u);
+  EXPECT_EQ(w.plays("explosion.wav"), 2);
+  EXPECT_TRUE(left->removed());
+  EXPECT_TRUE(right->removed());
+  EXPECT_TRUE(shot->removed());
+}
+
+TEST(BombTossPlay, ABombShotInFlightExplodesWithTheBullet) {
+  TossWorld w;
+  eng::rng().seed(42);
+  auto& scene = w.enter(toss::kBombTossScene);
+  w.advance(2000 + 700);
+  auto b = toss_test::newestOf(scene, toss::kBombImage);
+  ASSERT_TRUE(b);
+  EXPECT_TRUE(b->type.empty() && b->name.empty() && b->myName.empty());
+  toss_test::fireAt(w, scene, b);
+  eng::Vec2 last{b->x, b->y};
+  for (int f = 0; f < 60 && !b->removed(); ++f) {
+    last = {b->x, b->y};
+    w.engine.runFrame();
+  }
+  ASSERT_TRUE(b->removed());
+  EXPECT_EQ(scene.bulletCount(), 0u);
+  EXPECT_EQ(w.plays("explosion.wav"), 1);
+  auto found = blasts(scene);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_NEAR(found[0]->x, last.x, 20) << "where the bomb was, not where it started";
+  EXPECT_NEAR(found[0]->y, last.y, 20);
+}
+
+TEST(BombTossPlay, AnUnhitBombFallsPastTheBottomAndGoesSilently) {
+  TossWorld w;
+  eng::rng().seed(9);
+  auto& scene = w.enter(toss::kBombTossScene);
+  w.advance(2000);
+  auto b = toss_test::newestOf(scene, toss::kBombImage);
+  ASSERT_TRUE(b);
+  double lowest = 0;
+  while (!b->removed() && w.engine.now() < 12000) {
+    w.engine.runFrame();
+    if (!b->removed()) lowest = std::max(lowest, b->contentBounds().yMax);
+  }
+  ASSERT_TRUE(b->removed());
+  // Gone where the deep floor's top lies, 175 below the bottom edge.
+  EXPECT_NEAR(lowest, 775, 25);
+  EXPECT_EQ(w.plays("explosion.wav"), 0);
+  EXPECT_TRUE(blasts(scene).empty());
+}
+
+TEST(BombTossPlay, LeavingWhileABlastShowsTearsDownCleanly) {
+  TossWorld w;
+  auto& scene = w.enter(toss::kBombTossScene);
+  setups::ExplosionFactory boom(scene, "explosion1");
+  boom.newExplosion(500, 300, 144);
+  ASSERT_TRUE(w.engine.scenes().go("level1"));
+  w.advance(460);  // clean has run; the hide was still pending
+  w.advance(500);
+  EXPECT_EQ(w.current().titleLabel()->text(), "SETUP 1");
+  auto loaded = w.engine.audio().loadedNames();
+  EXPECT_EQ(std::count(loaded.begin(), loaded.end(), "explosion.wav"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// The range test world with the toss modes registered, and short-cuts to find what
+// a toss mode has thrown and to put a target in front of the gun.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/particles.h"
+#include "engine/random.h"
+#include "scenes/range/range_fixture.h"
+#include "scenes/toss/toss_launcher.h"
+#include "scenes/toss/toss_modes.h"
+
+namespace toss_test {
+
+class TossWorld : public range_test::RangeWorld {
+ public:
+  explicit TossWorld(eng::EngineOptions opts = range_test::options()) : RangeWorld(std::move(opts)) {
+    range::RangeContext ctx;
+    ctx.engine = &engine;
+    toss::registerTossModes(engine.scenes(), ctx);
+  }
+
+  int launches() { return plays("sound-release.wav"); }
+  int plays(const std::string& sound) {
+    auto& counts = engine.audio().playCounts();
+    auto it = counts.find(sound);
+    return it == counts.end() ? 0 : it->second;
+  }
+
+  // Presses and releases a button of the open menu.
+  void pressMenuButton(range::RangeScene& scene, const std::string& id) {
+    auto btn = scene.menu().button(id);
+    ASSERT_TRUE(btn) << id;
+    eng::Bounds b = btn->contentBounds();
+    tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2, 7);
+  }
+  void openMenu(range::RangeScene& scene) {
+    tap(kMenuTabX, menuTabY(scene));
+    advance(250);
+    ASSERT_EQ(scene.menuState(), "up");
+  }
+  void advance(double ms) { engine.advance(ms); }
+};
+
+// Images of the scene group showing a file, bottom first.
+inline std::vector<eng::DisplayPtr> imagesOf(const eng::Group& g, const std::string& file) {
+  std::vector<eng::DisplayPtr> out;
+  for (auto& c : g.children())
+    if (auto* img = dynamic_cast<const eng::Image*>(c.get()); img && img->file == file) out.push_back(c);
+  return out;
+}
+
+inline std::string fileOf(const eng::DisplayPtr& obj) {
+  auto* img = dynamic_cast<const eng::Image*>(obj.get());
+  return img ? img->file : std::string(obj->kind());
+}
+
+// The bullet fired last, by its tag.
+inline eng::DisplayPtr newestBullet(const range::RangeScene& scene) {
+  eng::DisplayPtr last;
+  for (auto& c : scene.group().children())
+    if (range::isBullet(*c)) last = c;
+  return last;
+}
+
+// The launched object of a file thrown last, or null.
+inline eng::DisplayPtr newestOf(const range::RangeScene& scene, const std::string& file) {
+  auto all = imagesOf(scene.group(), file);
+  return all.empty() ? nullptr : all.back();
+}
+
+// Fires one shot timed to meet a flying target. Bullet and target fall alike, so
+// only the target's own velocity moves the meeting point; a shot leaves the gun at
+// 1000 units per second (force 1200 for one 60 Hz step on a 0.8 kg bullet), its
+// centre 6 units below the touch.
+inline void fireAt(TossWorld& w, range::RangeScene& scene, const eng::DisplayPtr& target) {
+  eng::Vec2 v = w.engine.physics().bodyOf(target.get()).linearVelocity();
+  double bulletX = scene.gun().group()->x + range::Gun::kBulletDx + 4;
+  double t = (target->x - bulletX) / (1000 - v.x);
+  w.press(10, target->y + v.y * t - 6);
+}
+
+}  // namespace toss_test
