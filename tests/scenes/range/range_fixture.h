@@ -63,6 +63,28 @@ class RangeWorld {
     engine.runFrame();
   }
 
+  // How often a sound was played, and whether it is loaded now.
+  int plays(const std::string& sound) {
+    auto& counts = engine.audio().playCounts();
+    auto it = counts.find(sound);
+    return it == counts.end() ? 0 : it->second;
+  }
+  bool loaded(const std::string& sound) {
+    for (auto& n : engine.audio().loadedNames())
+      if (n == sound) return true;
+    return false;
+  }
+
+  // Runs frames until pred holds, at most maxMs of engine time.
+  template <typename Pred>
+  bool runUntil(Pred pred, double maxMs = 3000) {
+    for (double t = 0; t <= maxMs; t += eng::Engine::kFrameMs) {
+      if (pred()) return true;
+      engine.runFrame();
+    }
+    return pred();
+  }
+
   // The closed menu's MENU tab and a point of the strip beside it.
   double menuTabY(range::RangeScene& s) const { return s.menu().group()->y + 28; }
   static constexpr double kMenuTabX = 244;

@@ -38,27 +38,6 @@ class BombWorld : public range_test::RangeWorld {
                         [this, shared] { return std::make_unique<range::RangeScene>(context(), *shared); });
     return enter(name);
   }
-
-  int plays(const std::string& sound) {
-    auto& counts = engine.audio().playCounts();
-    auto it = counts.find(sound);
-    return it == counts.end() ? 0 : it->second;
-  }
-  bool loaded(const std::string& sound) {
-    for (auto& n : engine.audio().loadedNames())
-      if (n == sound) return true;
-    return false;
-  }
-
-  // Runs frames until pred holds (at most maxMs of virtual time).
-  template <typename Pred>
-  bool runUntil(Pred pred, double maxMs = 3000) {
-    for (double t = 0; t <= maxMs; t += eng::Engine::kFrameMs) {
-      if (pred()) return true;
-      engine.runFrame();
-    }
-    return pred();
-  }
 };
 
 inline std::vector<std::shared_ptr<eng::SpriteAnimation>> blasts(const eng::Group& g) {

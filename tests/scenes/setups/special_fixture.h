@@ -28,21 +28,6 @@ class SpecialWorld : public range_test::RangeWorld {
     return dynamic_cast<T&>(enter(scene));
   }
 
-  int plays(const std::string& sound) {
-    auto& counts = engine.audio().playCounts();
-    auto it = counts.find(sound);
-    return it == counts.end() ? 0 : it->second;
-  }
-
-  // Runs frames until pred holds, at most maxMs of engine time.
-  template <typename Pred>
-  bool runUntil(Pred pred, double maxMs = 3000) {
-    for (double t = 0; t <= maxMs; t += eng::Engine::kFrameMs) {
-      if (pred()) return true;
-      engine.runFrame();
-    }
-    return pred();
-  }
 
   eng::BodyRef body(const eng::DisplayPtr& obj) { return engine.physics().bodyOf(obj.get()); }
 };

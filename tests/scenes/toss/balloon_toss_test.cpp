@@ -13,12 +13,9 @@ namespace {
 
 using toss_test::TossWorld;
 
-class BalloonPop : public ::testing::Test {
+class BalloonPop : public toss_test::HandlerFixture {
  protected:
-  TossWorld w;
-  range::RangeScene* scene = nullptr;
   std::shared_ptr<toss::BalloonTossState> state = std::make_shared<toss::BalloonTossState>();
-  eng::CollisionFn handler;
 
   void SetUp() override {
     scene = &w.enter(toss::kBalloonTossScene);
@@ -26,25 +23,7 @@ class BalloonPop : public ::testing::Test {
     state->popSound = w.engine.audio().load(toss::kPopSound);
     handler = toss::balloonPopHandler(state);
   }
-  eng::DisplayPtr balloon(double left, double top) {
-    auto b = eng::newImage(nullptr, toss::kBalloonImage, left, top);
-    scene->group().insert(b);
-    return b;
-  }
-  eng::DisplayPtr bullet() {
-    auto b = eng::newImage(nullptr, range::kBulletImage, 0, 0);
-    b->type = "bullet";
-    scene->group().insert(b);
-    return b;
-  }
-  void hit(const eng::DisplayPtr& self, const eng::DisplayPtr& other,
-           eng::CollisionPhase phase = eng::CollisionPhase::Began) {
-    eng::CollisionEvent ev;
-    ev.phase = phase;
-    ev.self = self;
-    ev.other = other;
-    handler(ev);
-  }
+  eng::DisplayPtr balloon(double left, double top) { return place(toss::kBalloonImage, left, top); }
   eng::ParticleEmitter& emitter() { return *w.engine.particles().emitter(toss::kSparkEmitter); }
   size_t sparks() { return w.engine.particles().liveCount(toss::kSparks); }
   // Sparks born over the next frames, counting each one once.

@@ -18,12 +18,9 @@ std::vector<eng::SpritePtr> blasts(const range::RangeScene& scene) {
   return out;
 }
 
-class ThrownBombHandler : public ::testing::Test {
+class ThrownBombHandler : public toss_test::HandlerFixture {
  protected:
-  TossWorld w;
-  range::RangeScene* scene = nullptr;
   std::shared_ptr<toss::BombTossState> state = std::make_shared<toss::BombTossState>();
-  eng::CollisionFn handler;
 
   void SetUp() override {
     scene = &w.enter(toss::kBombTossScene);
@@ -32,25 +29,7 @@ class ThrownBombHandler : public ::testing::Test {
     state->explosionSound = w.engine.audio().load("explosion.wav");
     handler = toss::thrownBombHandler(state);
   }
-  eng::DisplayPtr bomb(double left, double top) {
-    auto b = eng::newImage(nullptr, toss::kBombImage, left, top);
-    scene->group().insert(b);
-    return b;
-  }
-  eng::DisplayPtr bullet() {
-    auto b = eng::newImage(nullptr, range::kBulletImage, 0, 0);
-    b->type = "bullet";
-    scene->group().insert(b);
-    return b;
-  }
-  void hit(const eng::DisplayPtr& self, const eng::DisplayPtr& other,
-           eng::CollisionPhase phase = eng::CollisionPhase::Began) {
-    eng::CollisionEvent ev;
-    ev.phase = phase;
-    ev.self = self;
-    ev.other = other;
-    handler(ev);
-  }
+  eng::DisplayPtr bomb(double left, double top) { return place(toss::kBombImage, left, top); }
 };
 
 TEST_F(ThrownBombHandler, ABulletSetsOffTheBombWhereItIsNow) {

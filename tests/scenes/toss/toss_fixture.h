@@ -24,11 +24,6 @@ class TossWorld : public range_test::RangeWorld {
   }
 
   int launches() { return plays("sound-release.wav"); }
-  int plays(const std::string& sound) {
-    auto& counts = engine.audio().playCounts();
-    auto it = counts.find(sound);
-    return it == counts.end() ? 0 : it->second;
-  }
 
   // Presses and releases a button of the open menu.
   void pressMenuButton(range::RangeScene& scene, const std::string& id) {
@@ -82,5 +77,33 @@ inline void fireAt(TossWorld& w, range::RangeScene& scene, const eng::DisplayPtr
   double t = (target->x - bulletX) / (1000 - v.x);
   w.press(10, target->y + v.y * t - 6);
 }
+
+// A collision handler tried in a real toss scene: targets and bullets placed by
+// hand, events handed straight to the handler.
+class HandlerFixture : public ::testing::Test {
+ protected:
+  TossWorld w;
+  range::RangeScene* scene = nullptr;
+  eng::CollisionFn handler;
+
+  eng::DisplayPtr place(const std::string& image, double left, double top) {
+    auto obj = eng::newImage(nullptr, image, left, top);
+    scene->group().insert(obj);
+    return obj;
+  }
+  eng::DisplayPtr bullet() {
+    auto b = place(range::kBulletImage, 0, 0);
+    b->type = "bullet";
+    return b;
+  }
+  void hit(const eng::DisplayPtr& self, const eng::DisplayPtr& other,
+           eng::CollisionPhase phase = eng::CollisionPhase::Began) {
+    eng::CollisionEvent ev;
+    ev.phase = phase;
+    ev.self = self;
+    ev.other = other;
+    handler(ev);
+  }
+};
 
 }  // namespace toss_test
