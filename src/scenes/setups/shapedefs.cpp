@@ -50,13 +50,19 @@ FixtureList steering2() {
   return list;
 }
 
+struct Material {
+  double density, friction, bounce;
+};
 // A light, lively balloon: pushed far by a bullet, bouncing off the box walls.
-FixtureRecord balloonPart(std::string id, std::vector<double> shape) {
+constexpr Material kBalloonMaterial{0.1, 0.3, 0.5};
+constexpr Material kBarrelMaterial{1, 0.5, 0.1};
+
+FixtureRecord part(std::string id, Material m, std::vector<double> shape) {
   FixtureRecord r;
   r.pe_fixture_id = std::move(id);
-  r.density = 0.1;
-  r.friction = 0.3;
-  r.bounce = 0.5;
+  r.density = m.density;
+  r.friction = m.friction;
+  r.bounce = m.bounce;
   r.filter = Filter{1, 1, 0};
   r.shape = std::move(shape);
   return r;
@@ -65,30 +71,20 @@ FixtureRecord balloonPart(std::string id, std::vector<double> shape) {
 // Drawn 92 x 142: the body from the crown down to the knot; the string is left out.
 FixtureList balloon() {
   return {
-      balloonPart("crown", {-16, -69, 16, -69, 34, -55, 44, -35, 44, -19, -44, -19, -44, -35, -34, -55}),
-      balloonPart("belly", {-44, -19, 44, -19, 42, 1, 36, 15, -36, 15, -42, 1}),
-      balloonPart("neck", {-36, 15, 36, 15, 24, 31, 12, 40, -12, 40, -24, 31}),
-      balloonPart("knot", {-9, 40, 9, 40, 7, 51, -7, 51}),
+      part("crown", kBalloonMaterial,
+           {-16, -69, 16, -69, 34, -55, 44, -35, 44, -19, -44, -19, -44, -35, -34, -55}),
+      part("belly", kBalloonMaterial, {-44, -19, 44, -19, 42, 1, 36, 15, -36, 15, -42, 1}),
+      part("neck", kBalloonMaterial, {-36, 15, 36, 15, 24, 31, 12, 40, -12, 40, -24, 31}),
+      part("knot", kBalloonMaterial, {-9, 40, 9, 40, 7, 51, -7, 51}),
   };
-}
-
-FixtureRecord barrelPart(std::string id, std::vector<double> shape) {
-  FixtureRecord r;
-  r.pe_fixture_id = std::move(id);
-  r.density = 1;
-  r.friction = 0.5;
-  r.bounce = 0.1;
-  r.filter = Filter{1, 1, 0};
-  r.shape = std::move(shape);
-  return r;
 }
 
 // Drawn 100 x 116 and open at the top, so a can dropped in from above stays inside.
 FixtureList barrelBack() {
   return {
-      barrelPart("left-stave", {-46, -50, -38, -50, -38, 54, -46, 54}),
-      barrelPart("right-stave", {38, -50, 46, -50, 46, 54, 38, 54}),
-      barrelPart("bottom", {-38, 44, 38, 44, 38, 54, -38, 54}),
+      part("left-stave", kBarrelMaterial, {-46, -50, -38, -50, -38, 54, -46, 54}),
+      part("right-stave", kBarrelMaterial, {38, -50, 46, -50, 46, 54, 38, 54}),
+      part("bottom", kBarrelMaterial, {-38, 44, 38, 44, 38, 54, -38, 54}),
   };
 }
 

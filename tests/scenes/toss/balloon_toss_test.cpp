@@ -135,11 +135,7 @@ TEST(BalloonTossPlay, ABalloonShotInFlightPopsWithSparks) {
   auto b = toss_test::newestOf(scene, toss::kBalloonImage);
   ASSERT_TRUE(b);
   toss_test::fireAt(w, scene, b);
-  eng::Vec2 last{b->x, b->y};
-  for (int f = 0; f < 60 && !b->removed(); ++f) {
-    last = {b->x, b->y};
-    w.engine.runFrame();
-  }
+  eng::Vec2 last = toss_test::lastPlaceBeforeGone(w, b);
   ASSERT_TRUE(b->removed());
   EXPECT_EQ(scene.bulletCount(), 0u);
   EXPECT_EQ(w.plays(toss::kPopSound), 1);

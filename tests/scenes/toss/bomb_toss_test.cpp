@@ -114,11 +114,7 @@ TEST(BombTossPlay, ABombShotInFlightExplodesWithTheBullet) {
   ASSERT_TRUE(b);
   EXPECT_TRUE(b->type.empty() && b->name.empty() && b->myName.empty());
   toss_test::fireAt(w, scene, b);
-  eng::Vec2 last{b->x, b->y};
-  for (int f = 0; f < 60 && !b->removed(); ++f) {
-    last = {b->x, b->y};
-    w.engine.runFrame();
-  }
+  eng::Vec2 last = toss_test::lastPlaceBeforeGone(w, b);
   ASSERT_TRUE(b->removed());
   EXPECT_EQ(scene.bulletCount(), 0u);
   EXPECT_EQ(w.plays("explosion.wav"), 1);

@@ -71,6 +71,17 @@ inline eng::DisplayPtr newestOf(const range::RangeScene& scene, const std::strin
 // only the target's own velocity moves the meeting point; a shot leaves the gun at
 // 1000 units per second (force 1200 for one 60 Hz step on a 0.8 kg bullet), its
 // centre 6 units below the touch.
+// Runs frames until target is removed (one second at most); returns where it was
+// in the last frame before it went.
+inline eng::Vec2 lastPlaceBeforeGone(TossWorld& w, const eng::DisplayPtr& target) {
+  eng::Vec2 last{target->x, target->y};
+  for (int f = 0; f < 60 && !target->removed(); ++f) {
+    last = {target->x, target->y};
+    w.engine.runFrame();
+  }
+  return last;
+}
+
 inline void fireAt(TossWorld& w, range::RangeScene& scene, const eng::DisplayPtr& target) {
   eng::Vec2 v = w.engine.physics().bodyOf(target.get()).linearVelocity();
   double bulletX = scene.gun().group()->x + range::Gun::kBulletDx + 4;
