@@ -232,6 +232,9 @@ void Physics::stop() {
   bodies_.clear();
   joints_.clear();
   pending_.clear();
+  // The next world starts from the defaults, whatever this one was set to.
+  gravity_ = kDefaultGravity;
+  unitsPerMetre_ = kDefaultUnitsPerMetre;
 }
 
 void Physics::setGravity(double gx, double gy) {

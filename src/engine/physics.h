@@ -141,6 +141,7 @@ class JointRef {
 class Physics {
  public:
   static constexpr double kDefaultUnitsPerMetre = 40;
+  static constexpr Vec2 kDefaultGravity{0, 9.8};  // metres per second squared, y down
   static constexpr int kVelocityIterations = 8;
   static constexpr int kPositionIterations = 3;
 
@@ -155,7 +156,8 @@ class Physics {
   void stop();
   bool running() const { return world_ != nullptr; }
 
-  // Metres per second squared, y down; kept across stop and start.
+  // Metres per second squared, y down. stop() puts gravity and scale back to the
+  // defaults, so each world starts afresh.
   void setGravity(double gx, double gy);
   Vec2 gravity() const { return gravity_; }
   // Refused (with a console line) while any body exists.
@@ -203,7 +205,7 @@ class Physics {
 
   [[maybe_unused]] Engine& engine_;
   double unitsPerMetre_ = kDefaultUnitsPerMetre;
-  Vec2 gravity_{0, 9.8};
+  Vec2 gravity_ = kDefaultGravity;
   std::unique_ptr<ContactTracker> contacts_;
   std::unique_ptr<b2World> world_;
   std::vector<std::shared_ptr<BodyRecord>> bodies_;

@@ -587,6 +587,18 @@ TEST_F(PhysicsTest, ScaleSetBeforeAnyBodyChangesUnitsPerMetre) {
   EXPECT_NEAR(a->x, 140 + 80, 0.5);
 }
 
+TEST_F(PhysicsTest, EachWorldStartsFromTheDefaults) {
+  physics.setGravity(0, 0);  // as a zero-gravity scene leaves it
+  physics.stop();
+  physics.start();
+  EXPECT_DOUBLE_EQ(physics.gravity().y, 9.8);
+  EXPECT_DOUBLE_EQ(physics.scale(), eng::Physics::kDefaultUnitsPerMetre);
+  auto a = box(100, 100, 10, 10);
+  physics.addBody(a);
+  frames(30);
+  EXPECT_GT(a->y, 100) << "the new world has gravity again";
+}
+
 TEST_F(PhysicsTest, DumpListsEachBodyWithItsTags) {
   std::shared_ptr<eng::Image> img;
   auto b = bullet(200, 300, &img);
