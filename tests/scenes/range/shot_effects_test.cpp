@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "engine/particle_emitter.h"
@@ -101,6 +102,75 @@ TEST_F(ShotEffectsTest, ParticlesDrawAboveTheWholeSceneAndLiveOutTheirTime) {
   EXPECT_EQ(kit().liveCount("Shells"), 1u) << "the casing falls off screen but lives on";
   w.engine.advance(1200);
   EXPECT_EQ(kit().liveCount(), 0u);
+}
+
+// What the player sees of one shot over its life: the casing arcs up and falls,
+// fully opaque for 1000 ms and gone at 1500; the puffs rise and swell until they
+// fade out between 0.5 and 1.5 s; the flashes stay put and shrink away by 0.3 s.
+TEST_F(ShotEffectsTest, EachParticleLivesOutItsOwnCourse) {
+  struct Track {
+    std::string type;
+    double firstAge = 0, lastAge = 0;
+    double x0 = 0, y0 = 0, minY = 0, lastY = 0, firstScale = 0, lastScale = 0;
+    bool opaqueFor1000 = true, rising = true, stays = true, shrinking = true, swellsAt4 = true;
+    double alphaAt1200 = -1, ageAt1200 = 0;
+  };
+  std::map<const eng::ParticleImage*, Track> seen;
+  std::vector<std::shared_ptr<eng::ParticleImage>> hold;  // no address is reused
+  w.press(500, 300);
+  for (double t = 0; t < 2000; t += eng::Engine::kFrameMs) {
+    for (auto& p : kit().live()) {
+      auto [it, fresh] = seen.try_emplace(p.image.get());
+      Track& k = it->second;
+      if (fresh) {
+        hold.push_back(p.image);
+        k = Track{p.type->name, p.age, p.age, p.x, p.y, p.y, p.y, p.scale, p.scale};
+        continue;
+      }
+      if (p.age <= 1000 && p.alpha != 1) k.opaqueFor1000 = false;
+      if (k.alphaAt1200 < 0 && p.age >= 1200) {
+        k.alphaAt1200 = p.alpha;
+        k.ageAt1200 = p.age;
+      }
+      if (p.y >= k.lastY) k.rising = false;
+      if (p.x != k.x0 || p.y != k.y0) k.stays = false;
+      if (p.scale > k.lastScale) k.shrinking = false;
+      if (std::abs(p.scale - k.firstScale - 4 * (p.age - k.firstAge) / 1000) > 1e-9) k.swellsAt4 = false;
+      k.minY = std::min(k.minY, p.y);
+      k.lastY = p.y;
+      k.lastScale = p.scale;
+      k.lastAge = p.age;
+    }
+    w.engine.runFrame();
+  }
+  ASSERT_EQ(seen.size(), 10u);
+  EXPECT_EQ(kit().liveCount(), 0u);
+  const double frame = eng::Engine::kFrameMs;
+  for (auto& [img, k] : seen) {
+    SCOPED_TRACE(k.type);
+    if (k.type == "Shells") {
+      EXPECT_TRUE(k.opaqueFor1000);
+      EXPECT_NEAR(k.alphaAt1200, 1 - 2 * (k.ageAt1200 - 1000) / 1000, 1e-6)
+          << "fades at 2 per second after 1000 ms";
+      EXPECT_GE(k.lastAge, 1500 - frame - 1e-6);
+      EXPECT_LE(k.lastAge, 1500);
+      double rise = k.y0 - k.minY;
+      EXPECT_GT(rise, 110);
+      EXPECT_LT(rise, 140) << "about 127 under 1666 units/s^2";
+      EXPECT_GT(k.lastY, k.y0 + 500) << "it falls on, off the screen";
+    } else if (k.type == "Smoke") {
+      EXPECT_TRUE(k.rising);
+      EXPECT_TRUE(k.swellsAt4) << "scale grows by 4 every second, without limit";
+      EXPECT_GE(k.lastAge, 500 - frame - 1e-6);
+      EXPECT_LE(k.lastAge, 1500);
+    } else {
+      EXPECT_EQ(k.type, "Fire");
+      EXPECT_TRUE(k.stays);
+      EXPECT_TRUE(k.shrinking);
+      EXPECT_GE(k.lastAge, 125 - frame - 1e-6);
+      EXPECT_LE(k.lastAge, 300);
+    }
+  }
 }
 
 }  // namespace
