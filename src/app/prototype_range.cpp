@@ -5,16 +5,6 @@
 
 namespace app::prototype {
 
-namespace {
-eng::FixtureSpec material(double density, double friction, double bounce) {
-  eng::FixtureSpec f;
-  f.density = density;
-  f.friction = friction;
-  f.bounce = bounce;
-  return f;
-}
-}  // namespace
-
 void buildRange(eng::Engine& engine, eng::Group& group, double floorTop, double standTop) {
   auto& physics = engine.physics();
   auto bricks = eng::newImage(&group, "bricks.png");
@@ -22,14 +12,14 @@ void buildRange(eng::Engine& engine, eng::Group& group, double floorTop, double 
   bricks->y = config::kContentHeight / 2;
 
   auto floor = eng::newImage(&group, "floor.png", 0, floorTop);
-  physics.addBody(floor, eng::BodyType::Static, material(1, 0.5, 0));
+  physics.addBody(floor, eng::BodyType::Static, eng::material(1, 0.5, 0));
   auto stand = eng::newImage(&group, "stand.png", 170, standTop);
-  physics.addBody(stand, eng::BodyType::Static, material(1, 0.5, 0));
+  physics.addBody(stand, eng::BodyType::Static, eng::material(1, 0.5, 0));
 
   for (int c = 1; c <= 7; ++c)
     for (int r = 1; r <= 8; ++r) {
       auto can = eng::newImage(&group, "soda_can.png", 190 + 24 * c, standTop - 40 * r);
-      physics.addBody(can, eng::BodyType::Dynamic, material(0.2, 0.1, 0.5));
+      physics.addBody(can, eng::BodyType::Dynamic, eng::material(0.2, 0.1, 0.5));
     }
 }
 
@@ -38,7 +28,7 @@ void throwBrick(eng::Engine& engine, eng::Group& group, double left, double top,
   auto brick = eng::newImage(&group, "brick.png", left, top);
   eng::BodySpec spec;
   spec.type = eng::BodyType::Dynamic;
-  spec.fixtures = {material(density, 0.5, 0.05)};
+  spec.fixtures = {eng::material(density, 0.5, 0.05)};
   spec.isBullet = true;
   auto body = engine.physics().addBody(brick, spec);
   if (spinDegPerSecond != 0) body.setAngularVelocity(spinDegPerSecond);

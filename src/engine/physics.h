@@ -49,6 +49,16 @@ struct FixtureSpec {
   double radius = 0;
 };
 
+// A fixture of one material over the object's rectangle; set a shape or a radius
+// on the result for anything else.
+inline FixtureSpec material(double density, double friction, double bounce) {
+  FixtureSpec f;
+  f.density = density;
+  f.friction = friction;
+  f.bounce = bounce;
+  return f;
+}
+
 struct BodySpec {
   BodyType type = BodyType::Dynamic;  // dynamic when no type is given
   // No fixtures: one default fixture over the object's rectangle.

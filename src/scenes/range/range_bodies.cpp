@@ -20,10 +20,7 @@ eng::DisplayPtr makeWall(eng::Physics& physics, eng::Group& sceneGroup, double w
   auto wall = eng::newRect(nullptr, 0, 0, w, h);
   wall->x = cx;
   wall->y = cy;
-  eng::FixtureSpec f;
-  f.density = 1;
-  f.friction = 0.3;
-  f.bounce = 0.2;
+  auto f = eng::material(1, 0.3, 0.2);
   physics.addBody(wall, eng::BodyType::Static, f);
   sceneGroup.insert(wall);
   return wall;
@@ -43,10 +40,7 @@ eng::BodyRef makeStand(eng::Physics& physics, eng::Group& sceneGroup, const eng:
 
 eng::DisplayPtr makeCan(eng::Physics& physics, eng::Group& sceneGroup, double left, double top) {
   auto can = eng::newImage(nullptr, kCanImage, left, top);
-  eng::FixtureSpec f;
-  f.density = 0.2;
-  f.friction = 0.1;
-  f.bounce = 0.5;
+  auto f = eng::material(0.2, 0.1, 0.5);
   physics.addBody(can, eng::BodyType::Dynamic, f);
   sceneGroup.insert(can);
   return can;
@@ -56,10 +50,7 @@ eng::DisplayPtr makeBullet(eng::Physics& physics, eng::Group& sceneGroup, double
   auto bullet = eng::newImage(nullptr, kBulletImage, left, top);
   eng::BodySpec spec;
   spec.type = eng::BodyType::Dynamic;
-  eng::FixtureSpec f;
-  f.density = 40;
-  f.friction = 0.5;
-  f.bounce = 0.05;
+  auto f = eng::material(40, 0.5, 0.05);
   spec.fixtures.push_back(f);
   auto body = physics.addBody(bullet, spec);
   sceneGroup.insert(bullet);

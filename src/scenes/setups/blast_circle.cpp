@@ -14,10 +14,7 @@ eng::Vec2 blastForce(double dx, double dy) {
 std::shared_ptr<eng::Image> makeBomb(range::RangeScene& scene, double left, double top, eng::BodyType type,
                                      const std::string& tag) {
   auto bomb = eng::newImage(nullptr, kBombImage, left, top);
-  eng::FixtureSpec f;
-  f.density = 0.2;
-  f.friction = 0.1;
-  f.bounce = 0.5;
+  auto f = eng::material(0.2, 0.1, 0.5);
   scene.engine().physics().addBody(bomb, type, f);
   bomb->name = tag;
   bomb->type = tag;

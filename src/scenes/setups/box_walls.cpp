@@ -19,10 +19,7 @@ eng::DisplayPtr makeBoxWall(eng::Physics& physics, eng::Group& sceneGroup, const
   wall->fill = eng::Color{0, 0, 0, 255};
   wall->x = c.x;
   wall->y = c.y;
-  eng::FixtureSpec f;
-  f.density = kBoxWallDensity;
-  f.friction = kBoxWallFriction;
-  f.bounce = kBoxWallBounce;
+  auto f = eng::material(kBoxWallDensity, kBoxWallFriction, kBoxWallBounce);
   physics.addBody(wall, eng::BodyType::Static, f);
   sceneGroup.insert(wall);
   return wall;

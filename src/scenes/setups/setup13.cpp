@@ -20,10 +20,7 @@ void Setup13Scene::buildPendulum() {
   bar->fill = eng::Color{0, 0, 0, 255};
   bar->x = kBarX;
   bar->y = kBarY;
-  eng::FixtureSpec f;
-  f.density = 2;
-  f.friction = 0.7;
-  f.bounce = 0.1;
+  auto f = eng::material(2, 0.7, 0.1);
   physics.addBody(bar, eng::BodyType::Static, f);
   group().insert(bar);
   bar_ = bar;
@@ -41,10 +38,7 @@ eng::DisplayPtr Setup13Scene::makeLink(int k) {
   auto link = eng::newImage(nullptr, "link.png");
   link->x = kChainX;
   link->y = linkY(k);
-  eng::FixtureSpec f;
-  f.density = 2;
-  f.friction = 0;
-  f.bounce = 0;
+  auto f = eng::material(2, 0, 0);
   f.isSensor = true;
   engine().physics().addBody(link, eng::BodyType::Dynamic, f);
   group().insert(link);
@@ -56,11 +50,8 @@ void Setup13Scene::hangCoin() {
   auto coin = eng::newImage(nullptr, "half-dollar2.png");
   coin->x = kChainX;
   coin->y = kCoinY;
-  eng::FixtureSpec f;
+  auto f = eng::material(1, 0.4, 0.2);
   f.radius = kCoinRadius;
-  f.density = 1;
-  f.friction = 0.4;
-  f.bounce = 0.2;
   physics.addBody(coin, eng::BodyType::Dynamic, f);
   // Through the coin's own centre, where links 13 and 14 meet.
   physics.newPivotJoint(coin, links_.back(), kChainX, kCoinY);

@@ -38,11 +38,8 @@ void Setup9Scene::buildTargets() {
     // Invisible; its body is half the drawn radius.
     auto pin = eng::newCircle(nullptr, p.cx, p.cy, kPinDisplayRadius);
     pin->fill = eng::Color{200, 0, 0, 0};
-    eng::FixtureSpec f;
+    auto f = eng::material(1.3, 0.2, 0.2);
     f.radius = kPinBodyRadius;
-    f.density = 1.3;
-    f.friction = 0.2;
-    f.bounce = 0.2;
     physics.addBody(pin, eng::BodyType::Static, f);
     group().insert(pin);
 

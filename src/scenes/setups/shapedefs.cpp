@@ -127,10 +127,7 @@ ShapeTable physicsData(double scale) {
 }
 
 eng::FixtureSpec toFixtureSpec(const FixtureRecord& record) {
-  eng::FixtureSpec f;
-  f.density = record.density;
-  f.friction = record.friction;
-  f.bounce = record.bounce;
+  auto f = eng::material(record.density, record.friction, record.bounce);
   f.filter.categoryBits = static_cast<uint16_t>(record.filter.categoryBits);
   f.filter.maskBits = static_cast<uint16_t>(record.filter.maskBits);
   f.filter.groupIndex = static_cast<int16_t>(record.filter.groupIndex);

@@ -20,10 +20,7 @@ double launchLeft() { return static_cast<double>(eng::rng().whole(kW / 3, kW - k
 LaunchObject canObject() {
   LaunchObject o;
   o.image = range::kCanImage;
-  eng::FixtureSpec f;
-  f.density = 0.2;
-  f.friction = 0.1;
-  f.bounce = 0.5;
+  auto f = eng::material(0.2, 0.1, 0.5);
   o.body.fixtures.push_back(f);
   return o;
 }
