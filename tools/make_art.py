@@ -170,7 +170,7 @@ def parental_gate():
     body += outlined_text(256, 135, "Back", 22, "#4d9de0", sw=5)
     body += outlined_text(256, 180, "Grown-ups only!", 32, "#e8442c", sw=6)
     body += (f'<text x="256" y="214" font-family="{FONT}" font-weight="bold" font-size="19" '
-             f'text-anchor="middle" fill="{INK}">Press and hold the star to continue</text>')
+             f'text-anchor="middle" fill="{INK}">Tap the star to continue</text>')
     # pass spot: 100 x 100 centred on (181, 288)
     body += f'<circle cx="181" cy="288" r="46" fill="#fff6c8" stroke="{INK}" stroke-width="3" stroke-dasharray="8 6"/>'
     body += (f'<polygon points="{star_points(181, 290, 40, 17)}" fill="#ffcf3f" stroke="{INK}" '
@@ -179,7 +179,7 @@ def parental_gate():
     body += (f'<path d="M330,288 L250,288 M266,274 L248,288 L266,302" fill="none" stroke="{INK}" '
              f'stroke-width="7" stroke-linecap="round" stroke-linejoin="round"/>')
     body += (f'<text x="345" y="282" font-family="{FONT}" font-weight="bold" font-size="18" '
-             f'fill="{INK}">press the</text>'
+             f'fill="{INK}">tap the</text>'
              f'<text x="345" y="304" font-family="{FONT}" font-weight="bold" font-size="18" '
              f'fill="{INK}">star</text>')
     return svg(w, h, body)

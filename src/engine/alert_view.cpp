@@ -1,6 +1,7 @@
 // The modal alert dialog.
 #include "alert_view.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "engine.h"
@@ -10,7 +11,27 @@ namespace eng {
 namespace {
 constexpr double kPanelWidth = 560;
 constexpr double kPad = 24;
+constexpr double kButtonGap = 12;
+constexpr double kButtonFont = 22;
+constexpr double kLabelMargin = 12;  // each side of a button's label
 const char* kFont = "Helvetica-Bold";
+
+// Each button as wide as its label and margins; what the row leaves of the given
+// width is shared out equally, so short labels still give a full row.
+std::vector<double> buttonWidths(const std::vector<std::string>& labels, double rowWidth) {
+  std::vector<double> widths;
+  double used = 0;
+  for (const auto& l : labels) {
+    widths.push_back(measure().textSize(kFont, kButtonFont, l).x + 2 * kLabelMargin);
+    used += widths.back();
+  }
+  if (widths.empty()) return widths;
+  double n = static_cast<double>(widths.size());
+  double spare = rowWidth - used - kButtonGap * (n - 1);
+  if (spare > 0)
+    for (double& w : widths) w += spare / n;
+  return widths;
+}
 
 // Greedy word wrap by measured width.
 std::vector<std::string> wrap(const std::string& text, double size, double width) {
@@ -62,8 +83,13 @@ void AlertView::build() {
   auto lines = wrap(a.message, 20, kPanelWidth - 2 * kPad);
   double lineH = measure().textSize(kFont, 20, "Ag").y;
   double height = kPad + 34 + 12 + lineH * static_cast<double>(lines.size()) + 20 + 48 + kPad;
-  double left = ContentArea::kWidth / 2 - kPanelWidth / 2, top = ContentArea::kHeight / 2 - height / 2;
-  auto panel = newRect(group_.get(), left, top, kPanelWidth, height);
+  auto widths = buttonWidths(a.buttons, kPanelWidth - 2 * kPad);
+  double row = 0;
+  for (double w : widths) row += w;
+  row += kButtonGap * static_cast<double>(widths.empty() ? 0 : widths.size() - 1);
+  double panelWidth = std::max(kPanelWidth, row + 2 * kPad);
+  double left = ContentArea::kWidth / 2 - panelWidth / 2, top = ContentArea::kHeight / 2 - height / 2;
+  auto panel = newRect(group_.get(), left, top, panelWidth, height);
   panel->fill = {245, 240, 228, 255};
 
   auto title = newText(group_.get(), a.title, 0, top + kPad, kFont, 28);
@@ -76,10 +102,9 @@ void AlertView::build() {
     y += lineH;
   }
   y += 20;
-  size_t n = a.buttons.size();
-  double bw = n ? (kPanelWidth - 2 * kPad - 12.0 * static_cast<double>(n - 1)) / static_cast<double>(n) : 0;
-  for (size_t i = 0; i < n; ++i) {
-    double bx = left + kPad + static_cast<double>(i) * (bw + 12);
+  double bx = ContentArea::kWidth / 2 - row / 2;
+  for (size_t i = 0; i < widths.size(); ++i) {
+    double bw = widths[i];
     auto btn = newRect(group_.get(), bx, y, bw, 48);
     btn->fill = {70, 110, 170, 255};
     int index = static_cast<int>(i) + 1;
@@ -88,9 +113,10 @@ void AlertView::build() {
         engine_.alerts().answer(index);
       return true;
     });
-    auto label = newText(group_.get(), a.buttons[i], 0, 0, kFont, 22);
+    auto label = newText(group_.get(), a.buttons[i], 0, 0, kFont, kButtonFont);
     label->x = bx + bw / 2;
     label->y = y + 24;
+    bx += bw + kButtonGap;
   }
 }
 

@@ -5,9 +5,11 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "log.h"
 
@@ -31,24 +33,78 @@ struct FontconfigSession {
   }
 };
 
-FontFace matchPattern(const std::string& pattern) {
+// Every family name a matched face answers to ("DejaVu Sans", "DejaVu Sans Condensed").
+std::vector<std::string> families(FcPattern* p) {
+  std::vector<std::string> out;
+  FcChar8* s = nullptr;
+  for (int i = 0; FcPatternGetString(p, FC_FAMILY, i, &s) == FcResultMatch && s; ++i)
+    out.emplace_back(reinterpret_cast<const char*>(s));
+  return out;
+}
+
+struct Match {
   FontFace face;
+  std::vector<std::string> families;
+};
+
+Match matchPattern(const std::string& pattern) {
+  Match m;
   static FontconfigSession session;
-  if (!session.ok) return face;
+  if (!session.ok) return m;
   FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-  if (!pat) return face;
+  if (!pat) return m;
   FcConfigSubstitute(nullptr, pat, FcMatchPattern);
   FcDefaultSubstitute(pat);
   FcResult result = FcResultNoMatch;
   FcPattern* match = FcFontMatch(nullptr, pat, &result);
   if (match) {
-    face.file = patternString(match, FC_FILE);
-    face.family = patternString(match, FC_FAMILY);
-    face.style = patternString(match, FC_STYLE);
+    m.face.file = patternString(match, FC_FILE);
+    m.face.family = patternString(match, FC_FAMILY);
+    m.face.style = patternString(match, FC_STYLE);
+    m.families = families(match);
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pat);
-  return face;
+  return m;
+}
+
+// Family names compared the way people write them: "DroidSans" is "Droid Sans".
+std::string squeezed(const std::string& name) {
+  std::string out;
+  for (char c : name)
+    if (c != ' ' && c != '-') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Families that most desktops lack, each with an installed face of about its
+// width: fontconfig's own guess for them is a wider sans, and labels laid out for
+// the original would spill over their buttons.
+struct StandIn {
+  const char* family;
+  const char* standIn;
+};
+constexpr StandIn kStandIns[] = {
+    {"DroidSans", "DejaVu Sans Condensed"},
+};
+
+const char* standInFor(const std::string& family) {
+  for (const auto& s : kStandIns)
+    if (squeezed(family) == squeezed(s.family)) return s.standIn;
+  return nullptr;
+}
+
+// The face for a pattern; a family that is not installed but has a stand-in gets
+// the stand-in, with the same style.
+FontFace matchWithStandIn(const std::string& pattern) {
+  Match m = matchPattern(pattern);
+  auto colon = pattern.find(':');
+  std::string family = pattern.substr(0, colon);
+  const char* standIn = standInFor(family);
+  if (!standIn) return m.face;
+  for (const auto& f : m.families)
+    if (squeezed(f) == squeezed(family)) return m.face;
+  Match s = matchPattern(standIn + (colon == std::string::npos ? std::string() : pattern.substr(colon)));
+  return s.face.file.empty() ? m.face : s.face;
 }
 
 // Open fonts live until exit; SDL_ttf is started on first use.
@@ -104,8 +160,8 @@ const FontFace& resolveFont(const std::string& name) {
   static std::map<std::string, FontFace> resolved;
   auto it = resolved.find(name);
   if (it != resolved.end()) return it->second;
-  FontFace face = matchPattern(fontPattern(name.empty() ? kFallbackPattern : name));
-  if (face.file.empty()) face = matchPattern(kFallbackPattern);
+  FontFace face = matchWithStandIn(fontPattern(name.empty() ? kFallbackPattern : name));
+  if (face.file.empty()) face = matchPattern(kFallbackPattern).face;
   if (face.file.empty()) console().line("font: no installed font for \"" + name + "\"");
   return resolved.emplace(name, std::move(face)).first->second;
 }

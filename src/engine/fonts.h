@@ -21,7 +21,9 @@ struct FontFace {
 // size); names with a ':' or without a '-' pass through unchanged.
 std::string fontPattern(const std::string& name);
 
-// The installed face for a font name, falling back to a bold sans-serif. Cached.
+// The installed face for a font name, falling back to a bold sans-serif. A family
+// that is missing but has a stand-in of its width ("DroidSans": DejaVu Sans
+// Condensed) gets the stand-in. Cached.
 // The file is empty only when the machine has no usable font at all.
 const FontFace& resolveFont(const std::string& name);
 

@@ -126,6 +126,18 @@ TEST_F(AppsScreenTest, PassClicksOnBeganAndLiftsOnEnded) {
   EXPECT_EQ(g.find("parentalGatePass"), nullptr);  // clean removed the hidden gate
 }
 
+// The picture asks for a tap on the star: a touch that begins and ends in the same
+// frame, held for no time at all, lifts the gate.
+TEST_F(AppsScreenTest, APlainTapOnTheStarLiftsTheGate) {
+  enter();
+  g.advance(500);
+  g.engine->queueTouch(1, eng::TouchPhase::Began, kPassX, kPassY);
+  g.engine->queueTouch(1, eng::TouchPhase::Ended, kPassX, kPassY);
+  g.frame();
+  EXPECT_FALSE(screen().gate()->visible);
+  EXPECT_EQ(screen().gateState(), "showMoreGamesScreen");
+}
+
 TEST_F(AppsScreenTest, BackHotSpotReturnsToTheMainScreen) {
   enter();
   g.advance(500);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_harness.h"
+#include "engine/fonts.h"
 #include "scenes/menus/stub_play_scene.h"
 
 namespace {
@@ -98,6 +99,26 @@ TEST(TabMenu, ChildrenInOrder) {
   EXPECT_EQ(more->pressedImage()->file, "more-game-button-press.png");
   EXPECT_FALSE(more->labelText());
   EXPECT_TRUE(more->visible);
+}
+
+// Labels measured with the installed font the game draws with: a label wider than
+// its button spills over the button's rounded ends.
+TEST(TabMenu, EveryLabelFitsItsButtonOnBothPlatforms) {
+  for (const char* platform : {"Linux", "Android"}) {
+    SCOPED_TRACE(platform);
+    Game g({.platform = platform});
+    int labels = 0;
+    for (auto& child : menuOf(g).group()->children()) {
+      auto* b = dynamic_cast<eng::ImageButton*>(child.get());
+      if (!b || !b->labelText()) continue;
+      ++labels;
+      const auto& t = *b->labelText();
+      double buttonWidth = b->buttonId() == "menuButtonID" ? 104 : 164;
+      EXPECT_EQ(t.fontSize(), 24);
+      EXPECT_LE(eng::measureText(t.font(), t.fontSize(), t.text()).x, buttonWidth) << t.text() << " in " << t.font();
+    }
+    EXPECT_EQ(labels, 28);  // the MENU tab, 24 scene buttons, Sound On, Sound Off, Help
+  }
 }
 
 TEST(TabMenu, AndroidFontAndHiddenMoreGames) {
