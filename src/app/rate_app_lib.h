@@ -27,8 +27,8 @@ class RateAppLib {
   bool checkRatingStatus() const;
   void offerRating();
 
-  // The counter on disk: its value, 0 for content that is not a whole number, or
-  // nullopt when there is no readable file.
+  // The counter on disk: its value (spaces and line breaks around it ignored), 0 for
+  // content that is not a whole number, or nullopt when there is no readable file.
   std::optional<int> ratingOnDisk() const;
   const ProbeTarget& probe() const { return probe_; }
 
@@ -40,6 +40,7 @@ class RateAppLib {
   const eng::Documents& docs_;
   eng::StorePopups& popups_;
   ProbeTarget probe_;
+  bool reportedUnreadable_ = false;
 };
 
 }  // namespace app
