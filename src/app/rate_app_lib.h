@@ -1,5 +1,7 @@
 // The rate prompt (`rateAppLib`): at most one rate alert per run, only while the
-// device is online, with the counter kept in "appRate.txt".
+// device is online, with the counter kept in "appRate.txt". A rating file that is
+// there but cannot be read (a directory, FIFO or device in its place, or over 1 MiB)
+// counts as 0, like a missing one, and is never written over.
 #pragma once
 
 #include <optional>
