@@ -25,12 +25,11 @@ std::string text(const eng::AdEvent& ev, const char* key) {
 AdPacing::AdPacing(eng::Engine& engine, eng::KeyValueStore& store, eng::Ads& ads)
     : engine_(engine), store_(store), ads_(ads) {}
 
-void AdPacing::initNetworks() {
-  const char* appId =
-      engine_.device().isAndroid() ? config::kFallbackAppIdAndroid : config::kFallbackAppIdOther;
+void AdPacing::initNetworks(const AdKeys& keys) {
+  const std::string& appId = engine_.device().isAndroid() ? keys.fallbackAppIdAndroid : keys.fallbackAppIdOther;
   ads_.fallback().init(appId, {{"provider", config::kFallbackProvider}},
                        [this](const eng::AdEvent& ev) { onFallbackEvent(ev); });
-  ads_.primary().init(std::string(config::kPrimarySdkKey), {{"verboseLogging", false}},
+  ads_.primary().init(keys.primarySdkKey, {{"verboseLogging", false}},
                       [this](const eng::AdEvent& ev) { onPrimaryEvent(ev); });
 }
 

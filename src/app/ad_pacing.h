@@ -2,6 +2,7 @@
 // count reaches the threshold; the fall-back network steps in when the primary fails.
 #pragma once
 
+#include "app/ad_settings.h"
 #include "engine/ads.h"
 #include "engine/engine.h"
 #include "engine/storage.h"
@@ -13,7 +14,7 @@ class AdPacing {
   AdPacing(eng::Engine& engine, eng::KeyValueStore& store, eng::Ads& ads);
 
   // Initialises the fall-back network, then the primary one.
-  void initNetworks();
+  void initNetworks(const AdKeys& keys);
 
   // One pacing step; each loading scene calls it once while it is built.
   void showAdFunction();

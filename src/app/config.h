@@ -25,8 +25,8 @@ inline constexpr const char* kStoreFile = "store.json";
 inline constexpr int kDefaultAdCount = 4;
 inline constexpr int kDefaultShowAdNum = 6;
 
-// Ad networks. Placeholder values in the form the networks hand out; the release build
-// replaces them.
+// Ad networks. Placeholder values in the form the networks hand out. They are only the
+// defaults: the environment or "ads.json" gives the real ones (app/ad_settings.h).
 inline constexpr const char* kDefaultAdsMode = "fill";
 inline constexpr const char* kFallbackAppIdAndroid = "5f1a2b3c4d5e6f7a8b9c0d1e";
 inline constexpr const char* kFallbackAppIdOther = "6a7b8c9d0e1f2a3b4c5d6e7f";

@@ -2,6 +2,7 @@
 #include "app/main.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/config.h"
 #include "app/scene_registry.h"
@@ -75,7 +76,7 @@ void App::run(const LaunchOptions& options) {
   // 7 and 8. Ad networks (fall-back first) and the pacing operations.
   ads_ = std::make_unique<eng::Ads>(engine_, adModeFrom(options.adsMode));
   pacing_ = std::make_unique<AdPacing>(engine_, *store_, *ads_);
-  pacing_->initNetworks();
+  pacing_->initNetworks(loadAdKeys(*docs_, [](const char* name) { return std::getenv(name); }));
 
   addDumpSections();
 

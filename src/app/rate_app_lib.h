@@ -1,5 +1,7 @@
 // The rate prompt (`rateAppLib`): at most one rate alert per run, only while the
-// device is online, with the counter kept in "appRate.txt".
+// device is online, with the counter kept in "appRate.txt". A rating file that is
+// there but cannot be read (a directory, FIFO or device in its place, or over 1 MiB)
+// counts as 0, like a missing one, and is never written over.
 #pragma once
 
 #include <optional>
@@ -27,8 +29,8 @@ class RateAppLib {
   bool checkRatingStatus() const;
   void offerRating();
 
-  // The counter on disk: its value, 0 for content that is not a whole number, or
-  // nullopt when there is no readable file.
+  // The counter on disk: its value (spaces and line breaks around it ignored), 0 for
+  // content that is not a whole number, or nullopt when there is no readable file.
   std::optional<int> ratingOnDisk() const;
   const ProbeTarget& probe() const { return probe_; }
 
@@ -40,6 +42,7 @@ class RateAppLib {
   const eng::Documents& docs_;
   eng::StorePopups& popups_;
   ProbeTarget probe_;
+  bool reportedUnreadable_ = false;
 };
 
 }  // namespace app

@@ -60,6 +60,11 @@ const char* adModeName(AdMode m) {
   }
 }
 
+std::string maskKey(const std::string& key) {
+  const size_t shown = key.size() > 8 ? 4 : 0;
+  return std::string(key.size() - shown, '*') + key.substr(key.size() - shown);
+}
+
 class SimulatedNetwork : public AdNetwork {
  public:
   SimulatedNetwork(Ads& ads, std::string name, bool primary)
@@ -132,6 +137,7 @@ class SimulatedNetwork : public AdNetwork {
     if (handler_) handler_(ev);
   }
 
+  const std::string& key() const { return key_; }
   int requests = 0;
   nlohmann::json lastShowOptions;
 
@@ -249,6 +255,7 @@ nlohmann::json Ads::dump() const {
   for (auto& e : lastEvents_) events.push_back(e);
   return {{"mode", adModeName(mode_)},
           {"initOrder", initOrder_},
+          {"keys", {{primary_->name(), maskKey(primary_->key())}, {fallback_->name(), maskKey(fallback_->key())}}},
           {"requests", {{primary_->name(), primary_->requests}, {fallback_->name(), fallback_->requests}}},
           {"shown", shown_},
           {"showing", open_.size()},

@@ -32,6 +32,10 @@ enum class AdMode { Fill, FailPrimary, FailBoth, None };
 bool parseAdMode(const std::string& text, AdMode& out);
 const char* adModeName(AdMode m);
 
+// A network's key as it may be shown: all but its last four characters as '*'
+// (all of it when it is short).
+std::string maskKey(const std::string& key);
+
 // Primary events: {name, provider, type, phase, isError[, response]}.
 // Fall-back events: {name, provider, type ("adStart"/"adEnd"), isError}.
 using AdEvent = nlohmann::json;
@@ -68,7 +72,8 @@ class Ads {
   // Closes the topmost placeholder (its Close button, `ad close`); false if none.
   bool closeTop();
   size_t showing() const { return open_.size(); }
-  // {mode, initOrder, requests {primary, fallback}, shown, showing, lastEvents}
+  // {mode, initOrder, keys {network: masked key}, requests {primary, fallback}, shown,
+  // showing, lastEvents}
   nlohmann::json dump() const;
 
  private:

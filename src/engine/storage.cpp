@@ -1,12 +1,16 @@
 // Documents folder files and the JSON key-value store.
 #include "storage.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <SDL.h>
@@ -37,36 +41,107 @@ Documents::Documents(std::string dir, const std::string& appName)
 
 std::string Documents::path(const std::string& name) const { return dir_ + "/" + name; }
 
-bool Documents::readable(const std::string& name) const {
-  std::error_code ec;
-  if (fs::is_directory(path(name), ec)) return false;
-  std::ifstream in(path(name), std::ios::binary);
-  return in.is_open();
+namespace {
+
+// Closes the descriptor whatever way a read or write leaves.
+struct Fd {
+  int fd = -1;
+  explicit Fd(int f) : fd(f) {}
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+};
+
+std::string errorText(int err) { return std::error_code(err, std::generic_category()).message(); }
+
+FileRead unreadable(std::string why) { return {FileState::Unreadable, {}, std::move(why)}; }
+
+// Opens a regular file within the size limit without blocking on whatever else
+// might stand in its place; fd is -1 unless the result is Readable.
+FileRead openRegular(const std::string& file, int& fdOut) {
+  fdOut = -1;
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) {
+    if (errno == ENOENT) return {};
+    return unreadable(errorText(errno));
+  }
+  if (!S_ISREG(st.st_mode)) return unreadable("not a regular file");
+  if (st.st_size > Documents::kMaxReadBytes) return unreadable("larger than 1 MiB");
+  // O_NONBLOCK: if a FIFO took the file's place since the stat, open does not wait.
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT) return {};
+    return unreadable(errorText(errno));
+  }
+  Fd guard(fd);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return unreadable("not a regular file");
+  guard.fd = -1;
+  fdOut = fd;
+  return {FileState::Readable, {}, {}};
+}
+
+bool writeAll(int fd, const std::string& content) {
+  size_t done = 0;
+  while (done < content.size()) {
+    ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+FileRead Documents::check(const std::string& name) const {
+  int fd = -1;
+  FileRead r = openRegular(path(name), fd);
+  Fd guard(fd);
+  return r;
+}
+
+bool Documents::readable(const std::string& name) const { return check(name).state == FileState::Readable; }
+
+FileRead Documents::load(const std::string& name) const {
+  int raw = -1;
+  FileRead r = openRegular(path(name), raw);
+  if (r.state != FileState::Readable) return r;
+  Fd fd(raw);
+  // The size was checked, but a file can grow; never take in more than the limit.
+  char buf[8192];
+  for (;;) {
+    ssize_t n = ::read(fd.fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return unreadable(errorText(errno));
+    if (n == 0) break;
+    r.content.append(buf, static_cast<size_t>(n));
+    if (static_cast<long long>(r.content.size()) > kMaxReadBytes) return unreadable("larger than 1 MiB");
+  }
+  return r;
 }
 
 std::optional<std::string> Documents::read(const std::string& name) const {
-  std::error_code ec;
-  if (fs::is_directory(path(name), ec)) return std::nullopt;
-  std::ifstream in(path(name), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+  FileRead r = load(name);
+  if (r.state != FileState::Readable) return std::nullopt;
+  return std::move(r.content);
 }
 
 bool Documents::write(const std::string& name, const std::string& content) const {
   std::string target = path(name);
   std::string tmp = target + ".tmp";
   {
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
+    Fd f(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644));
+    if (f.fd < 0) {
       console().line("documents: cannot write " + target);
       return false;
     }
-    bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
+    // fsync before the rename: the new name never points at data still in flight.
+    bool ok = writeAll(f.fd, content) && ::fsync(f.fd) == 0;
+    int fd = f.fd;
+    f.fd = -1;
+    ok = ::close(fd) == 0 && ok;
     if (!ok) {
       std::remove(tmp.c_str());
       console().line("documents: cannot write " + target);
@@ -80,6 +155,9 @@ bool Documents::write(const std::string& name, const std::string& content) const
     console().line("documents: cannot replace " + target);
     return false;
   }
+  // The rename itself lasts through a power loss once the folder is flushed too.
+  Fd folder(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.fd >= 0) ::fsync(folder.fd);
   return true;
 }
 
@@ -94,27 +172,45 @@ bool Documents::remove(const std::string& name) const {
   return fs::remove(path(name), ec);
 }
 
+namespace {
+
+// True when a stored value can stand for its default: the same type, numbers of
+// either kind alike, and a number finite and small enough to count with.
+bool fitsDefault(const nlohmann::json& stored, const nlohmann::json& def) {
+  if (stored.is_number() && def.is_number()) {
+    double v = stored.get<double>();
+    return std::isfinite(v) && std::fabs(v) <= kMaxStoredNumber;
+  }
+  return stored.type() == def.type();
+}
+
+}  // namespace
+
 KeyValueStore::KeyValueStore(const Documents& docs, std::string file, const nlohmann::json& defaults)
     : docs_(docs), file_(std::move(file)) {
   bool dirty = false;
-  if (auto text = docs_.read(file_)) {
-    auto parsed = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  FileRead read = docs_.load(file_);
+  if (read.state == FileState::Readable) {
+    auto parsed = parseJsonLimited(read.content);
     if (parsed.is_object()) {
       data_ = std::move(parsed);
     } else {
       keptAside_ = file_ + ".invalid";
       docs_.rename(file_, keptAside_);
-      console().line("store: " + file_ + " is not a JSON object; kept aside as " + keptAside_);
+      console().line("store: " + file_ + " is not a JSON object (or nests too deep); kept aside as " + keptAside_);
       dirty = true;
     }
+  } else if (read.state == FileState::Unreadable) {
+    // The player's values may still be in there: never write over them.
+    saving_ = false;
+    console().line("store: cannot read " + file_ + " (" + read.why +
+                   "); running on the defaults and leaving the file as it is");
   } else {
     dirty = true;  // first run: the defaults are written at once
   }
   for (auto& [key, value] : defaults.items()) {
     auto it = data_.find(key);
-    bool sameType =
-        it != data_.end() && (it->type() == value.type() || (it->is_number() && value.is_number()));
-    if (!sameType) {
+    if (it == data_.end() || !fitsDefault(*it, value)) {
       data_[key] = value;
       dirty = true;
     }
@@ -134,8 +230,32 @@ void KeyValueStore::set(const std::string& key, const nlohmann::json& value) {
 }
 
 void KeyValueStore::save() {
+  if (!saving_) return;
   ++writes_;
   docs_.write(file_, data_.dump());
+}
+
+nlohmann::json parseJsonLimited(const std::string& text) {
+  // Depth is counted on the raw text, before any value is built.
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return nlohmann::json(nlohmann::json::value_t::discarded);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
 }
 
 std::optional<int> parseWholeNumber(const std::string& text) {

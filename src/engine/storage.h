@@ -7,9 +7,21 @@
 
 namespace eng {
 
+// What reading a file found. Unreadable covers anything that is there but cannot be
+// read whole: no permission, a directory, FIFO or device, a file over the size limit.
+enum class FileState { Missing, Readable, Unreadable };
+
+struct FileRead {
+  FileState state = FileState::Missing;
+  std::string content;  // when Readable
+  std::string why;      // when Unreadable, for the log
+};
+
 // Files in one folder. Every write replaces the whole file by writing a temporary
-// file beside it and renaming it over the old one, so a crash never leaves a torn
-// file. Nothing here throws.
+// file beside it, flushing it to the disk and renaming it over the old one, so
+// neither a crash nor a power loss leaves a torn file. Only regular files up to
+// kMaxReadBytes are read, so a FIFO or device in a file's place never blocks.
+// Nothing here throws.
 class Documents {
  public:
   // An empty dir means SDL's per-user data folder ($XDG_DATA_HOME/fennowick/<app>,
@@ -18,8 +30,15 @@ class Documents {
 
   const std::string& dir() const { return dir_; }
   std::string path(const std::string& name) const;
-  // True when the file exists and opens for reading.
+  static constexpr long long kMaxReadBytes = 1 << 20;
+
+  // True when the file is a regular file within the limit that opens for reading;
+  // its content is not read.
   bool readable(const std::string& name) const;
+  // As load, without reading the content.
+  FileRead check(const std::string& name) const;
+  FileRead load(const std::string& name) const;
+  // The content, or nullopt when the file is missing or unreadable.
   std::optional<std::string> read(const std::string& name) const;
   bool write(const std::string& name, const std::string& content) const;
   bool rename(const std::string& from, const std::string& to) const;
@@ -34,10 +53,13 @@ class Documents {
 // One JSON object in one file, written whole on every change.
 //
 // Opening: a missing file starts from the defaults and is written at once. A file
-// that is not a JSON object is kept aside (renamed to "<file>.invalid") and the store
-// starts from the defaults. A stored value whose type differs from its default's (a
-// text where a number belongs) counts as missing. Each default key that is missing
-// is added; the file is written again only if one was.
+// that is not a JSON object (or nests deeper than kMaxJsonDepth) is kept aside
+// (renamed to "<file>.invalid") and the store starts from the defaults. A file that
+// is there but cannot be read is left alone: the store runs on the defaults in
+// memory and never writes for the rest of the run. A stored value whose type differs
+// from its default's (a text where a number belongs, or a number beyond
+// kMaxStoredNumber) counts as missing. Each default key that is missing is added;
+// the file is written again only if one was.
 class KeyValueStore {
  public:
   KeyValueStore(const Documents& docs, std::string file, const nlohmann::json& defaults);
@@ -51,6 +73,8 @@ class KeyValueStore {
 
   // How many times the file was written (opening included).
   int writes() const { return writes_; }
+  // False when the file could not be read, so nothing is ever written over it.
+  bool saving() const { return saving_; }
   // Name under which an unreadable file was kept aside, or empty.
   const std::string& keptAside() const { return keptAside_; }
   const std::string& file() const { return file_; }
@@ -62,8 +86,19 @@ class KeyValueStore {
   std::string file_;
   nlohmann::json data_ = nlohmann::json::object();
   int writes_ = 0;
+  bool saving_ = true;
   std::string keptAside_;
 };
+
+// Deeper nesting than any file of ours holds; writing such a value back would
+// recurse once per level.
+inline constexpr int kMaxJsonDepth = 64;
+// The largest magnitude a stored number may have: whole numbers up to it are exact
+// in a double and convert to a 64-bit integer without overflow.
+inline constexpr double kMaxStoredNumber = 9007199254740992.0;  // 2^53
+
+// Parses JSON text nested at most kMaxJsonDepth deep; a discarded value otherwise.
+nlohmann::json parseJsonLimited(const std::string& text);
 
 // Reads a whole number written as an optional minus sign and decimal digits, within
 // the range of int; anything else (blank, spaces, signs, fractions, overflow) is

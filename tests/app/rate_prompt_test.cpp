@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_harness.h"
+#include "app/stand_ins.h"
 #include "app/tcp_listener.h"
 #include "engine/net_probe.h"
 
@@ -10,6 +11,8 @@ namespace {
 using testing_app::closedPort;
 using testing_app::Game;
 using testing_app::GameSetup;
+using testing_app::SlowHost;
+using testing_app::StandIn;
 using testing_app::TcpListener;
 
 const char* kRateTitle = "Please Rate This App";
@@ -142,14 +145,71 @@ TEST_F(RatePrompt, ContentThatIsNotAWholeNumberCountsAsZero) {
     const char* content;
     const char* written;
   };
-  for (Case c : {Case{"abc", "1"}, Case{"", "1"}, Case{"2.5", "1"}, Case{" 3", "1"}, Case{"99999999999", "1"},
-                 Case{"7", "8"}, Case{"-2", "-1"}}) {
+  for (Case c : {Case{"abc", "1"}, Case{"", "1"}, Case{"2.5", "1"}, Case{"99999999999", "1"}, Case{"+1", "1"},
+                 Case{"1 2", "1"}, Case{"\n", "1"}, Case{"7", "8"}, Case{"-2", "-1"},
+                 // spaces and line breaks around the number are no part of it
+                 Case{" 3", "4"}, Case{" 5", "6"}, Case{"5\r\n", "6"}, Case{"\t7 ", "8"}}) {
     SCOPED_TRACE(c.content);
     launch(false, c.content);
     EXPECT_TRUE(rate().checkRatingStatus());
     rate().offerRating();
     EXPECT_EQ(file(), c.written);
   }
+}
+
+TEST_F(RatePrompt, DeclinedWithALineBreakAfterItStaysDeclined) {
+  for (const char* declined : {"-1\n", " -1", "-1\r\n"}) {
+    SCOPED_TRACE(declined);
+    launch(true, declined);
+    rate().offerRating();
+    EXPECT_EQ(g->engine->alerts().openCount(), 0u);
+    EXPECT_EQ(host.acceptAll(), 0);  // stopped before the probe
+    EXPECT_EQ(file(), declined);
+  }
+}
+
+TEST_F(RatePrompt, CounterStaysAtTheTopOfItsRange) {
+  launch(false, "2147483647");
+  rate().offerRating();
+  EXPECT_EQ(file(), "2147483647");
+  launch(true, "2147483647");
+  rate().offerRating();
+  ASSERT_TRUE(alertShown());
+  answer(2);  // "Remind me later"
+  EXPECT_EQ(file(), "2147483647");
+  EXPECT_EQ(g->dump()["rating"], 2147483647);
+}
+
+TEST_F(RatePrompt, UnreadableFileCountsAsZeroAndIsNeverWrittenOver) {
+  for (StandIn s : testing_app::kStandIns) {
+    SCOPED_TRACE(testing_app::standInName(s));
+    for (bool online : {false, true}) {
+      g = std::make_unique<Game>(GameSetup{.probePort = online ? host.port() : closedPort(), .start = false});
+      testing_app::placeStandIn(g->docs, "appRate.txt", s);
+      g->startApp();
+      EXPECT_FALSE(rate().checkRatingStatus());
+      size_t mark = g->logMark();
+      rate().offerRating();
+      if (online) {
+        ASSERT_TRUE(alertShown());  // as for a missing file
+        answer(2);
+      } else {
+        rate().offerRating();
+      }
+      EXPECT_TRUE(testing_app::standInIntact(g->docs, "appRate.txt", s));
+      EXPECT_FALSE(g->docs.exists("appRate.txt.tmp"));
+      EXPECT_EQ(g->linesContaining("appRate.txt", mark), 1);
+      EXPECT_TRUE(g->dump()["rating"].is_null());
+      host.acceptAll();
+    }
+  }
+}
+
+TEST_F(RatePrompt, HostThatAnswersLateCountsAsOnlineWithTheDefaultTimeOut) {
+  SlowHost slow(500);  // well inside the default, far beyond a few milliseconds
+  g = std::make_unique<Game>(GameSetup{.probePort = slow.port()});
+  rate().offerRating();
+  EXPECT_TRUE(alertShown());
 }
 
 TEST_F(RatePrompt, MainScreenOffersOnlyWhenTheFileExisted) {

@@ -4,8 +4,13 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace testing_app {
 
@@ -30,6 +35,7 @@ class TcpListener {
   TcpListener& operator=(const TcpListener&) = delete;
 
   int port() const { return port_; }
+  int fd() const { return fd_; }
   // Accepts what has connected so far; returns how many, and whether any of them
   // sent a byte before closing.
   int acceptAll(bool* sentData = nullptr) {
@@ -48,6 +54,46 @@ class TcpListener {
  private:
   int fd_ = -1;
   int port_ = 0;
+};
+
+// A host that completes a connection only after a delay. The kernel answers a
+// connect from the listen queue by itself, so the queue (room for one) is full from
+// the start and the kernel drops the caller's SYN; after the delay a thread takes the
+// queued connection, and the caller's next SYN (sent again after about a second) is
+// answered.
+class SlowHost {
+ public:
+  explicit SlowHost(int delayMs) : listener_(0) {
+    filler_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(listener_.port()));
+    ::connect(filler_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    thread_ = std::thread([this, delayMs] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+      while (!stop_) {
+        listener_.acceptAll();
+        pollfd p{listener_.fd(), POLLIN, 0};
+        ::poll(&p, 1, 20);
+      }
+    });
+  }
+  ~SlowHost() {
+    stop_ = true;
+    thread_.join();
+    ::close(filler_);
+  }
+  SlowHost(const SlowHost&) = delete;
+  SlowHost& operator=(const SlowHost&) = delete;
+
+  int port() const { return listener_.port(); }
+
+ private:
+  TcpListener listener_;
+  int filler_ = -1;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
 };
 
 // A loopback port with nothing listening on it.
