@@ -221,8 +221,8 @@ namespace {
 std::string checkInputs(const RunOptions& opts, const std::string& assets) {
   if (!opts.script.empty()) {
     std::error_code ec;
+    // Not opened here: a pipe can be read only once.
     if (fs::is_directory(opts.script, ec)) return "cannot read script " + opts.script + ": it is a folder";
-    if (!std::ifstream(opts.script)) return "cannot read script " + opts.script;
   }
   if (!isAssetFolder(assets)) {
     std::string where = opts.assets.empty() ? "looked in " + joined(assetPlaces()) : "looked in " + assets;
