@@ -3,19 +3,23 @@
 
 #include "app/launch_options.h"
 #include "app/main.h"
+#include "engine/log.h"
 #include "engine/runner.h"
 
 int main(int argc, char** argv) {
   auto gameOptions = app::launchOptionNames();
   eng::RunOptions run;
   if (std::string err = eng::parseOptions(argc, argv, gameOptions, run); !err.empty()) {
-    if (err != "help") std::cerr << "plinkaroo: " << err << "\n";
-    std::cerr << eng::usage(gameOptions);
-    return err == "help" ? 0 : 2;
+    std::cerr << "plinkaroo: " << eng::validUtf8(err) << "\n" << eng::usage(gameOptions);
+    return 2;
+  }
+  if (run.help) {
+    std::cout << eng::usage(gameOptions);
+    return 0;
   }
   app::LaunchOptions launch;
   if (std::string err = app::parseLaunchOptions(run.game, launch); !err.empty()) {
-    std::cerr << "plinkaroo: " << err << "\n" << eng::usage(gameOptions);
+    std::cerr << "plinkaroo: " << eng::validUtf8(err) << "\n" << eng::usage(gameOptions);
     return 2;
   }
   launch.firstScene = run.scene;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include "assets.h"
 #include "log.h"
@@ -67,7 +68,10 @@ std::string parseOptions(int argc, char** argv, const std::set<std::string>& gam
       out.headless = true;
       continue;
     }
-    if (a == "--help" || a == "-h") return "help";
+    if (a == "--help" || a == "-h") {
+      out.help = true;
+      return "";
+    }
     if (a.rfind("--", 0) != 0) return "unexpected argument \"" + a + "\"";
     std::string key = a.substr(2);
     if (i + 1 >= argc) return "option " + a + " needs a value";
@@ -100,22 +104,41 @@ std::string parseOptions(int argc, char** argv, const std::set<std::string>& gam
   return "";
 }
 
-std::string findAssets(const std::string& given) {
-  auto ok = [](const fs::path& p) {
-    std::error_code ec;
-    return fs::is_directory(p / "images", ec);
-  };
-  if (!given.empty()) return given;
-  if (const char* env = std::getenv("PLINKAROO_ASSETS"); env && ok(env)) return env;
+bool isAssetFolder(const std::string& dir) {
+  std::error_code ec;
+  return fs::is_directory(fs::path(dir) / "images", ec) && fs::is_directory(fs::path(dir) / "sounds", ec);
+}
+
+namespace {
+
+// Where the asset folder is looked for, in order.
+std::vector<std::string> assetPlaces() {
+  std::vector<std::string> places;
+  if (const char* env = std::getenv("PLINKAROO_ASSETS"); env && *env) places.push_back(env);
   if (char* base = SDL_GetBasePath()) {
     fs::path b = base;
     SDL_free(base);
     for (fs::path p : {b / "assets", b / ".." / "assets", b / ".." / "share" / "plinkaroo" / "assets"})
-      if (ok(p)) return fs::weakly_canonical(p).string();
+      places.push_back(p.lexically_normal().string());
   }
 #ifdef PLINKAROO_ASSETS_DIR
-  if (ok(PLINKAROO_ASSETS_DIR)) return PLINKAROO_ASSETS_DIR;
+  places.push_back(PLINKAROO_ASSETS_DIR);
 #endif
+  return places;
+}
+
+std::string joined(const std::vector<std::string>& v) {
+  std::string out;
+  for (auto& s : v) out += (out.empty() ? "" : ", ") + s;
+  return out;
+}
+
+}  // namespace
+
+std::string findAssets(const std::string& given) {
+  if (!given.empty()) return given;
+  for (auto& p : assetPlaces())
+    if (isAssetFolder(p)) return p;
   return "assets";
 }
 
@@ -146,14 +169,18 @@ int runScriptOf(Engine& engine, const RunOptions& opts) {
   } else {
     std::ifstream in(opts.script);
     if (!in) {
-      std::cerr << "plinkaroo: cannot read script " << opts.script << "\n";
+      std::cerr << "plinkaroo: cannot read script " << validUtf8(opts.script) << "\n";
       return 2;
     }
     r = runScript(engine, in, hooks);
+    if (in.bad()) {
+      std::cerr << "plinkaroo: cannot read script " << validUtf8(opts.script) << "\n";
+      return 2;
+    }
   }
   if (!r.ok) {
-    std::cerr << "plinkaroo: " << (opts.script.empty() ? "<stdin>" : opts.script) << ":" << r.line << ": "
-              << r.message << "\n";
+    std::cerr << "plinkaroo: " << validUtf8(opts.script.empty() ? "<stdin>" : opts.script) << ":" << r.line
+              << ": " << validUtf8(r.message) << "\n";
     return 2;
   }
   return r.quit || opts.headless || engine.device().exitRequested ? 0 : -1;
@@ -188,7 +215,51 @@ int runWindow(Engine& engine, const RunOptions& opts) {
 
 }  // namespace
 
+namespace {
+
+// Input that can be refused before anything starts; returns the message or "".
+std::string checkInputs(const RunOptions& opts, const std::string& assets) {
+  if (!opts.script.empty()) {
+    std::error_code ec;
+    // Not opened here: a pipe can be read only once.
+    if (fs::is_directory(opts.script, ec)) return "cannot read script " + opts.script + ": it is a folder";
+  }
+  if (!isAssetFolder(assets)) {
+    std::string where = opts.assets.empty() ? "looked in " + joined(assetPlaces()) : "looked in " + assets;
+    return "no game assets found (a folder with images/ and sounds/): " + where +
+           "; name the folder with --assets DIR";
+  }
+  return "";
+}
+
+int playGame(const RunOptions& opts, const GameStart& start) {
+  Engine engine(engineOptions(opts));
+  installMeasure(engine.options().assetsDir + "/images");
+  if (!opts.headless) engine.audio().openDevice();
+  // The game goes before the engine it runs on.
+  std::shared_ptr<void> game = start(engine, opts);
+  if (!opts.scene.empty() && !engine.scenes().has(opts.scene)) {
+    std::cerr << "plinkaroo: no scene named \"" << validUtf8(opts.scene) << "\"\n";
+    return 2;
+  }
+  int code = 0;
+  if (opts.headless) {
+    engine.setGarbageHook([] {});
+    code = runScriptOf(engine, opts);
+  } else {
+    code = runWindow(engine, opts);
+  }
+  game.reset();
+  return code;
+}
+
+}  // namespace
+
 int runGame(const RunOptions& opts, const GameStart& start) {
+  if (std::string err = checkInputs(opts, findAssets(opts.assets)); !err.empty()) {
+    std::cerr << "plinkaroo: " << validUtf8(err) << "\n";
+    return 2;
+  }
   if (opts.headless) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -199,19 +270,15 @@ int runGame(const RunOptions& opts, const GameStart& start) {
   }
   if (opts.seed) rng().seed(*opts.seed);
   int code = 0;
-  {
-    Engine engine(engineOptions(opts));
-    installMeasure(engine.options().assetsDir + "/images");
-    if (!opts.headless) engine.audio().openDevice();
-    // The game goes before the engine it runs on.
-    std::shared_ptr<void> game = start(engine, opts);
-    if (opts.headless) {
-      engine.setGarbageHook([] {});
-      code = runScriptOf(engine, opts);
-    } else {
-      code = runWindow(engine, opts);
-    }
-    game.reset();
+  // One boundary for whatever the run throws (a window that cannot open, ...).
+  try {
+    code = playGame(opts, start);
+  } catch (const std::exception& e) {
+    std::cerr << "plinkaroo: " << validUtf8(e.what()) << "\n";
+    code = 1;
+  } catch (...) {
+    std::cerr << "plinkaroo: stopped by an unknown error\n";
+    code = 1;
   }
   SDL_Quit();
   return code;

@@ -14,6 +14,7 @@
 namespace eng {
 
 struct RunOptions {
+  bool help = false;  // --help: print the usage and do nothing else
   bool headless = false;
   std::string platform;  // empty: the host's
   std::string model;
@@ -28,20 +29,25 @@ struct RunOptions {
 };
 
 // Parses argv. gameOptions names the options the game takes (each with a value).
-// Returns an error message on a bad command line.
+// Returns an error message on a bad command line, "" otherwise (--help included).
 std::string parseOptions(int argc, char** argv, const std::set<std::string>& gameOptions,
                          RunOptions& out);
 std::string usage(const std::set<std::string>& gameOptions);
 
 // Finds the asset folder: PLINKAROO_ASSETS, then beside the program, then the
-// source tree it was built from.
+// source tree it was built from. Returns "assets" when none of them holds both
+// images/ and sounds/; a given folder is returned as it is.
 std::string findAssets(const std::string& given);
+// Whether dir holds both images/ and sounds/.
+bool isAssetFolder(const std::string& dir);
 
 // Starts the game on the engine; what it returns is kept alive while the engine runs
 // and dropped before the engine goes.
 using GameStart = std::function<std::shared_ptr<void>(Engine&, const RunOptions&)>;
 
-// Runs the game; returns the process exit code (2 for a bad script line).
+// Runs the game; returns the process exit code: 2 for bad input (a bad script line,
+// a script that cannot be read, an unknown --scene, no asset folder), 1 when the
+// game could not run (SDL, the window, anything thrown), else 0.
 int runGame(const RunOptions& opts, const GameStart& start);
 
 }  // namespace eng

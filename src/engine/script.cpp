@@ -1,6 +1,8 @@
 // The headless script runner.
 #include "script.h"
 
+#include <climits>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -16,15 +18,29 @@ std::map<std::string, ScriptCommand>& extraCommands() {
   return m;
 }
 
+// A finite number and nothing else ("inf", "nan" and overflowing text are not).
 bool toNumber(const std::string& s, double& out) {
   try {
     size_t used = 0;
     out = std::stod(s, &used);
-    return used == s.size();
+    return used == s.size() && std::isfinite(out);
   } catch (...) {
     return false;
   }
 }
+
+bool toWhole(const std::string& s, int lo, int hi, int& out) {
+  double d = 0;
+  if (!toNumber(s, d) || d != std::floor(d) || d < lo || d > hi) return false;
+  out = static_cast<int>(d);
+  return true;
+}
+
+bool toCoordinate(const std::string& s, double& out) {
+  return toNumber(s, out) && std::fabs(out) <= kMaxCoordinate;
+}
+
+const std::string kCoordinateRange = "numbers from -100000 to 100000";
 
 std::string need(const std::vector<std::string>& a, size_t n, const char* usage) {
   return a.size() == n ? "" : std::string("usage: ") + usage;
@@ -32,21 +48,23 @@ std::string need(const std::vector<std::string>& a, size_t n, const char* usage)
 
 std::string runLine(Engine& e, const std::vector<std::string>& a, const ScriptHooks& hooks, bool& quit) {
   const std::string& cmd = a[0];
-  double n1 = 0, n2 = 0, n3 = 0;
+  double n1 = 0, n2 = 0;
   if (cmd == "advance") {
     if (auto err = need(a, 2, "advance MS"); !err.empty()) return err;
-    if (!toNumber(a[1], n1) || n1 < 0) return "advance needs a number of milliseconds";
+    if (!toNumber(a[1], n1) || n1 < 0 || n1 > kMaxAdvanceMs)
+      return "advance needs a number of milliseconds from 0 to 3600000";
     e.advance(n1);
   } else if (cmd == "touch") {
     if (auto err = need(a, 5, "touch ID PHASE X Y"); !err.empty()) return err;
     TouchPhase ph;
-    if (!toNumber(a[1], n1)) return "touch id must be a number";
+    int id = 0;
+    if (!toWhole(a[1], INT_MIN, INT_MAX, id)) return "touch id must be a whole number that fits an int";
     if (!parsePhase(a[2], ph)) return "touch phase must be began, moved, ended or cancelled";
-    if (!toNumber(a[3], n2) || !toNumber(a[4], n3)) return "touch needs X and Y numbers";
-    e.queueTouch(static_cast<int>(n1), ph, n2, n3);
+    if (!toCoordinate(a[3], n1) || !toCoordinate(a[4], n2)) return "touch needs X and Y " + kCoordinateRange;
+    e.queueTouch(id, ph, n1, n2);
   } else if (cmd == "tap") {
     if (auto err = need(a, 3, "tap X Y"); !err.empty()) return err;
-    if (!toNumber(a[1], n1) || !toNumber(a[2], n2)) return "tap needs X and Y numbers";
+    if (!toCoordinate(a[1], n1) || !toCoordinate(a[2], n2)) return "tap needs X and Y " + kCoordinateRange;
     e.queueTouch(0, TouchPhase::Began, n1, n2);
     e.runFrame();
     e.queueTouch(0, TouchPhase::Ended, n1, n2);
@@ -58,16 +76,15 @@ std::string runLine(Engine& e, const std::vector<std::string>& a, const ScriptHo
   } else if (cmd == "alert") {
     if (auto err = need(a, 2, "alert INDEX|cancel"); !err.empty()) return err;
     int index = 0;
-    if (a[1] != "cancel") {
-      if (!toNumber(a[1], n1) || n1 < 1) return "alert needs a 1-based button index or cancel";
-      index = static_cast<int>(n1);
-    }
+    if (a[1] != "cancel" && !toWhole(a[1], 1, INT_MAX, index))
+      return "alert needs a 1-based button index or cancel";
     if (!e.alerts().answer(index)) return "no alert is open";
   } else if (cmd == "dump") {
     if (auto err = need(a, 2, "dump FILE"); !err.empty()) return err;
     std::ofstream out(a[1]);
     if (!out) return "cannot write " + a[1];
-    out << e.dump().dump(2) << "\n";
+    // Names and paths from outside may hold invalid UTF-8; the dump stays valid JSON.
+    out << e.dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   } else if (cmd == "screenshot") {
     if (auto err = need(a, 2, "screenshot FILE"); !err.empty()) return err;
     if (!hooks.screenshot) return "screenshots are not available";

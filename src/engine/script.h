@@ -10,6 +10,8 @@
 //   quit                  stop here
 // Services add their own commands (the ads layer adds `ad close`). A bad line stops
 // the run with its line number and a message; the runner then exits with code 2.
+// Numbers must be finite: X and Y within kMaxCoordinate of the origin, a touch ID a
+// whole number that fits an int, MS from 0 to kMaxAdvanceMs.
 #pragma once
 
 #include <functional>
@@ -20,6 +22,11 @@
 namespace eng {
 
 class Engine;
+
+// One hour of game time: more than any run needs, little enough to end.
+constexpr double kMaxAdvanceMs = 3'600'000;
+// Far beyond any screen, well inside what the physics can take.
+constexpr double kMaxCoordinate = 100'000;
 
 // Returns an error message, or an empty string when the command worked.
 using ScriptCommand = std::function<std::string(Engine&, const std::vector<std::string>& args)>;

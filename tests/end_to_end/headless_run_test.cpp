@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +68,112 @@ TEST_F(HeadlessRun, BadLineStopsWithItsNumberAndExitCode2) {
 TEST_F(HeadlessRun, BadCommandLineIsRefused) {
   EXPECT_EQ(run("quit\n", "--screen huge"), 2);
   EXPECT_EQ(run("quit\n", "--frobnicate 1"), 2);
+}
+
+TEST_F(HeadlessRun, HelpPrintsTheUsageAndExitsZero) {
+  EXPECT_EQ(run("quit\n", "--help"), 0);
+  EXPECT_NE(read("out.txt").find("usage: plinkaroo"), std::string::npos) << read("out.txt");
+  EXPECT_EQ(read("err.txt"), "");
+}
+
+// Numbers a script may not hold: each line stops the run at once with code 2,
+// instead of hanging, freezing the clock or reaching the physics.
+struct BadNumber {
+  const char* line;
+  const char* message;
+};
+
+class BadScriptNumber : public HeadlessRun, public ::testing::WithParamInterface<BadNumber> {};
+
+TEST_P(BadScriptNumber, StopsWithTheLineNumberAndCode2) {
+  EXPECT_EQ(run(std::string("advance 10\n") + GetParam().line + "\nadvance 10\nquit\n", "--scene level1"), 2)
+      << read("err.txt");
+  std::string err = read("err.txt");
+  EXPECT_NE(err.find("script.txt:2: "), std::string::npos) << err;
+  EXPECT_NE(err.find(GetParam().message), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BadScriptNumber,
+    ::testing::Values(BadNumber{"advance inf", "advance needs a number of milliseconds from 0 to 3600000"},
+                      BadNumber{"advance nan", "advance needs a number of milliseconds from 0 to 3600000"},
+                      BadNumber{"advance 3600000.5", "advance needs a number of milliseconds from 0 to 3600000"},
+                      BadNumber{"advance 1e400", "advance needs a number of milliseconds from 0 to 3600000"},
+                      BadNumber{"advance -1", "advance needs a number of milliseconds from 0 to 3600000"},
+                      BadNumber{"tap nan nan", "tap needs X and Y numbers from -100000 to 100000"},
+                      BadNumber{"tap inf -inf", "tap needs X and Y numbers from -100000 to 100000"},
+                      BadNumber{"tap 600 1e300", "tap needs X and Y numbers from -100000 to 100000"},
+                      BadNumber{"tap -100000.5 300", "tap needs X and Y numbers from -100000 to 100000"},
+                      BadNumber{"touch 0 began 600 1e300", "touch needs X and Y numbers from -100000 to 100000"},
+                      BadNumber{"touch 0 moved nan 300", "touch needs X and Y numbers from -100000 to 100000"},
+                      BadNumber{"touch 1e20 began 600 300", "touch id must be a whole number that fits an int"},
+                      BadNumber{"touch 2147483648 began 600 300", "touch id must be a whole number that fits an int"},
+                      BadNumber{"touch 1.5 began 600 300", "touch id must be a whole number that fits an int"},
+                      BadNumber{"alert 1e20", "alert needs a 1-based button index or cancel"},
+                      BadNumber{"alert nan", "alert needs a 1-based button index or cancel"}));
+
+TEST_F(HeadlessRun, NumbersAtTheEdgesOfTheirRangesAreTaken) {
+  std::string d = (dir / "d.json").string();
+  ASSERT_EQ(run("tap 100000 -100000\ntouch -2147483648 began -100000 100000\ntouch -2147483648 ended 0 0\n"
+                "advance 0\nadvance 100\ndump " + d + "\nquit\n",
+                "--scene level1"),
+            0)
+      << read("err.txt");
+  EXPECT_EQ(dump("d.json")["scene"], "level1");
+}
+
+// Command lines that name something that is not there: one message, code 2, and
+// no game started on an empty stage.
+struct BadStart {
+  const char* args;     // added to the command line; {dir} is the test's folder
+  const char* message;  // part of the one line on standard error
+};
+
+class BadStartInput : public HeadlessRun, public ::testing::WithParamInterface<BadStart> {};
+
+TEST_P(BadStartInput, StopsWithAMessageAndCode2) {
+  fs::create_directories(dir / "no-sounds" / "images");
+  fs::create_directories(dir / "no-images" / "sounds");
+  std::string args = GetParam().args;
+  std::string expected = GetParam().message;
+  for (std::string* t : {&args, &expected})
+    for (auto at = t->find("{dir}"); at != std::string::npos; at = t->find("{dir}")) t->replace(at, 5, dir.string());
+  EXPECT_EQ(run("advance 100\nquit\n", args), 2) << read("err.txt");
+  std::string err = read("err.txt");
+  EXPECT_NE(err.find(expected), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NO_THROW(nlohmann::json(err).dump()) << "not valid UTF-8: " << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, BadStartInput,
+    ::testing::Values(BadStart{"--scene nowhere", "plinkaroo: no scene named \"nowhere\""},
+                      BadStart{"--scene bad\xFFname", "plinkaroo: no scene named \"bad\xEF\xBF\xBDname\""},
+                      BadStart{"--script {dir}", "plinkaroo: cannot read script {dir}: it is a folder"},
+                      BadStart{"--script {dir}/none.txt", "plinkaroo: cannot read script {dir}/none.txt"},
+                      BadStart{"--assets /nonexistent", "looked in /nonexistent; name the folder with --assets DIR"},
+                      BadStart{"--assets {dir}/no-sounds", "(a folder with images/ and sounds/): looked in {dir}/no-sounds"},
+                      BadStart{"--assets {dir}/no-images", "(a folder with images/ and sounds/): looked in {dir}/no-images"}));
+
+// An asset folder whose path is not valid UTF-8 and which lacks the logo: the
+// game runs, logs that file once, and the dump stays valid JSON.
+TEST_F(HeadlessRun, MissingImageIsLoggedAndTheDumpStaysValidJson) {
+  fs::path assets = dir / "assets-\xFF";
+  fs::create_directories(assets / "images");
+  fs::create_directory_symlink(fs::path(PLINKAROO_TEST_ASSETS) / "sounds", assets / "sounds");
+  for (auto& f : fs::recursive_directory_iterator(fs::path(PLINKAROO_TEST_ASSETS) / "images")) {
+    auto rel = fs::relative(f.path(), fs::path(PLINKAROO_TEST_ASSETS) / "images");
+    if (f.is_directory())
+      fs::create_directories(assets / "images" / rel);
+    else if (rel != "plinkaroo-logo.png")
+      fs::create_symlink(f.path(), assets / "images" / rel);
+  }
+  std::string d = (dir / "d.json").string();
+  ASSERT_EQ(run("advance 500\ndump " + d + "\nquit\n", "--assets \"" + assets.string() + "\""), 0) << read("err.txt");
+  auto a = dump("d.json");
+  EXPECT_EQ(a["scene"], "main-screen");
+  std::string line = "image: cannot read " + (dir / "assets-\xEF\xBF\xBD/images/plinkaroo-logo.png").string();
+  EXPECT_EQ(std::count(a["log"].begin(), a["log"].end(), line), 1) << a["log"];
 }
 
 struct Pixel {

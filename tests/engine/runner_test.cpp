@@ -1,0 +1,84 @@
+// Text from outside in logs and dumps, and the run's one error boundary.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/runner.h"
+#include "engine/script.h"
+
+namespace {
+
+struct Utf8Case {
+  const char* in;
+  const char* out;
+};
+
+class ValidUtf8 : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(ValidUtf8, KeepsValidTextAndReplacesBadBytes) { EXPECT_EQ(eng::validUtf8(GetParam().in), GetParam().out); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ValidUtf8,
+    ::testing::Values(Utf8Case{"plain", "plain"},
+                      Utf8Case{"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xAF", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xAF"},
+                      Utf8Case{"bad\xFFname", "bad\xEF\xBF\xBDname"},
+                      Utf8Case{"cut \xE2\x82", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},             // sequence cut short
+                      Utf8Case{"\xC0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD"},                      // overlong zero
+                      Utf8Case{"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},      // a surrogate
+                      Utf8Case{"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // past U+10FFFF
+                      Utf8Case{"\x80x", "\xEF\xBF\xBDx"}));
+
+TEST(ScriptDump, InvalidUtf8InNamesAndLogStillGivesValidJson) {
+  eng::Engine e{eng::EngineOptions{}};
+  auto g = eng::newGroup(&e.stage());
+  g->name = "bad\xFFname";
+  eng::console().line("image: cannot read /tmp/a\xFE/b.png");
+  auto file = std::filesystem::temp_directory_path() / ("plinkaroo-dump-" + std::to_string(::getpid()) + ".json");
+  std::istringstream in("dump " + file.string() + "\n");
+  auto r = eng::runScript(e, in, {});
+  ASSERT_TRUE(r.ok) << r.message;
+  auto d = nlohmann::json::parse(std::ifstream(file));
+  std::filesystem::remove(file);
+  EXPECT_EQ(d["tree"]["children"].back()["name"], "bad\xEF\xBF\xBDname");
+  EXPECT_EQ(d["log"].back(), "image: cannot read /tmp/a\xEF\xBF\xBD/b.png");
+}
+
+class RunGameDeath : public ::testing::Test {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+  eng::RunOptions headless() {
+    eng::RunOptions o;
+    o.headless = true;
+    o.assets = PLINKAROO_TEST_ASSETS;
+    o.script = "/dev/null";
+    return o;
+  }
+};
+
+TEST_F(RunGameDeath, AnythingThrownEndsTheRunWithOneLineAndCode1) {
+  auto throws = [](eng::Engine&, const eng::RunOptions&) -> std::shared_ptr<void> {
+    throw std::runtime_error("cannot open the window: no display");
+  };
+  EXPECT_EXIT(std::exit(eng::runGame(headless(), throws)), ::testing::ExitedWithCode(1),
+              "^plinkaroo: cannot open the window: no display\n$");
+}
+
+TEST_F(RunGameDeath, UnknownFirstSceneIsRefusedWithCode2) {
+  auto o = headless();
+  o.scene = "nowhere";
+  auto start = [](eng::Engine& e, const eng::RunOptions& opts) -> std::shared_ptr<void> {
+    e.scenes().add("somewhere", [] { return std::unique_ptr<eng::Scene>(); });
+    e.scenes().go(opts.scene, eng::Transition::None);
+    return nullptr;
+  };
+  EXPECT_EXIT(std::exit(eng::runGame(o, start)), ::testing::ExitedWithCode(2), "no scene named \"nowhere\"");
+}
+
+}  // namespace
