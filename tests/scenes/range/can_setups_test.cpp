@@ -116,7 +116,7 @@ TEST(CanSetupScenes, TitlesStandsCansAndSetup2sRateOffer) {
     int offers;  // made 1000 ms after the build
   };
   const Case setups[] = {
-      {"level1", "SETUP 1", 1, 56, 0}, {"level2", "SETUP 2", 1, 8, 1}, {"level3", "SETUP 3", 1, 18, 0},
+      {"level1", "SETUP 1", 1, 56, 0}, {"level2", "SETUP 2", 1, 8, 1},  {"level3", "SETUP 3", 1, 18, 0},
       {"level4", "SETUP 4", 1, 15, 0}, {"level5", "SETUP 5", 1, 10, 0}, {"level6", "SETUP 6", 1, 6, 0},
       {"level7", "SETUP 7", 1, 3, 0},  {"level8", "SETUP 8", 3, 17, 0},
   };

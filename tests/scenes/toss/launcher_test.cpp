@@ -221,9 +221,10 @@ TEST(TossLaunches, EachModeThrowsWithinItsBoundsAtItsPeriodUpToItsCount) {
       double Launch::*field;
       bool size;  // checked by its size alone
     };
-    for (Check c : {Check{"left", m.left, &Launch::left, false}, Check{"upward speed", m.up, &Launch::up, false},
-                    Check{"sideways speed", m.side, &Launch::side, false},
-                    Check{"spin", m.spin, &Launch::spin, true}}) {
+    for (Check c :
+         {Check{"left", m.left, &Launch::left, false}, Check{"upward speed", m.up, &Launch::up, false},
+          Check{"sideways speed", m.side, &Launch::side, false},
+          Check{"spin", m.spin, &Launch::spin, true}}) {
       SCOPED_TRACE(c.what);
       double lo = 1e9, hi = -1e9;
       for (auto& l : log.launches) {
