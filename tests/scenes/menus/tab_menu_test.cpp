@@ -26,6 +26,43 @@ eng::Vec2 topLeftInMenu(const menus::TabMenu& m, const eng::DisplayObject& child
 
 constexpr double kMenuTabX = 244, kMenuTabY = 563;  // centre of the MENU tab, closed
 
+// The 24 scene buttons in menu order: id, label, top-left corner in the menu group,
+// the loading scene it leads to and the play scene that one leads on to.
+struct SceneButton {
+  const char* id;
+  const char* label;
+  double x, y;
+  const char* loading;
+  const char* play;
+};
+
+const SceneButton kSceneButtons[] = {
+    {"setup1ButtonID", "Setup 1", 260, 80, "loadlevel1", "level1"},
+    {"setup2ButtonID", "Setup 2", 450, 80, "loadlevel2", "level2"},
+    {"setup3ButtonID", "Setup 3", 640, 80, "loadlevel3", "level3"},
+    {"setup4ButtonID", "Setup 4", 830, 80, "loadlevel4", "level4"},
+    {"setup5ButtonID", "Setup 5", 260, 140, "loadlevel5", "level5"},
+    {"setup6ButtonID", "Setup 6", 450, 140, "loadlevel6", "level6"},
+    {"setup7ButtonID", "Setup 7", 640, 140, "loadlevel7", "level7"},
+    {"setup8ButtonID", "Setup 8", 830, 140, "loadlevel8", "level8"},
+    {"setup9ButtonID", "Setup 9", 260, 200, "loadlevel9", "level9"},
+    {"setup10ButtonID", "Setup 10", 450, 200, "loadlevel10", "level10"},
+    {"setup11ButtonID", "Setup 11", 640, 200, "loadlevel11", "level11"},
+    {"setup12ButtonID", "Setup 12", 830, 200, "loadlevel12", "level12"},
+    {"setup13ButtonID", "Setup 13", 260, 260, "loadlevel13", "level13"},
+    {"setup14ButtonID", "Setup 14", 450, 260, "loadlevel14", "level14"},
+    {"setup15ButtonID", "Setup 15", 640, 260, "loadlevel15", "level15"},
+    {"setup16ButtonID", "Setup 16", 830, 260, "loadlevel16", "level16"},
+    {"setup1bButtonID", "Can Toss", 260, 360, "loadlevel1-can-toss", "level1-can-toss"},
+    {"setup1cButtonID", "Bomb Toss", 450, 360, "loadlevel1-bomb-toss", "level1-bomb-toss"},
+    {"setup1dButtonID", "Balloon Toss", 640, 360, "loadlevel1-balloon-toss", "level1-balloon-toss"},
+    {"setup1eeButtonID", "Barrel Shot", 830, 360, "loadlevel1-barrel", "level1-barrel"},
+    {"setup1eButtonID", "Toss 25", 260, 420, "loadlevel1-toss25", "level1-toss25"},
+    {"setup1fButtonID", "Toss 50", 450, 420, "loadlevel1-toss50", "level1-toss50"},
+    {"setup1gButtonID", "Toss 75", 640, 420, "loadlevel1-toss75", "level1-toss75"},
+    {"setup1hButtonID", "Toss 100", 830, 420, "loadlevel1-toss100", "level1-toss100"},
+};
+
 TEST(TabMenu, ChildrenInOrder) {
   Game g;
   const auto& m = menuOf(g);
@@ -62,7 +99,7 @@ TEST(TabMenu, ChildrenInOrder) {
   };
   std::vector<std::pair<size_t, Expect>> buttons = {{2, {"menuButtonID", "MENU", 192, 7}}};
   size_t at = 3;
-  for (auto& s : menus::TabMenu::sceneButtons()) {
+  for (const auto& s : kSceneButtons) {
     if (at == 19) ++at;  // the horizontal divider
     buttons.push_back({at++, {s.id, s.label, s.x, s.y}});
   }
@@ -220,6 +257,22 @@ TEST(TabMenu, MenuStateAfterEachButton) {
   }
 }
 
+TEST(TabMenu, EverySceneButtonLeadsThroughItsLoadingSceneToItsPlayScene) {
+  for (const auto& b : kSceneButtons) {
+    SCOPED_TRACE(b.id);
+    Game g;
+    g.tapId("menuButtonID");
+    g.advance(300);
+    g.tapId(b.id);
+    EXPECT_EQ(g.scene(), b.loading);
+    g.advance(600);
+    EXPECT_EQ(g.scene(), b.play);
+    g.advance(500);
+    EXPECT_FALSE(g.engine->scenes().changing());
+    EXPECT_EQ(g.engine->scenes().view()->numChildren(), 1u) << "the play scene alone is shown";
+  }
+}
+
 TEST(TabMenu, SoundOffIsSilentUntilSoundOn) {
   Game g;
   auto& audio = g.engine->audio();
@@ -246,8 +299,10 @@ TEST(TabMenu, HelpKeepsTheMenuOpenAndCloseDismissesIt) {
   auto* a = g.engine->alerts().top();
   ASSERT_TRUE(a);
   EXPECT_EQ(a->title, "HELP");
-  EXPECT_EQ(a->message, menus::TabMenu::helpMessage(false));
-  EXPECT_NE(a->message.find("can setup configurations."), std::string::npos);
+  EXPECT_EQ(a->message,
+            "Click the menu button at the bottom of the screen and then click on one of the can setup "
+            "configurations. There is also the Can Toss mode which is fun and challenging. Have fun "
+            "shooting and watching the cans flying around on the screen!");
   EXPECT_EQ(a->buttons, std::vector<std::string>{"Close"});
   EXPECT_EQ(m.state(), "up");
   g.engine->alerts().answer(1);

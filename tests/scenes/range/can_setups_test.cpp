@@ -2,6 +2,7 @@
 // that the stacks stand still until shot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/log.h"
@@ -9,61 +10,13 @@
 
 namespace {
 
-using range::CanSetup;
 using range_test::RangeWorld;
 
-struct StandCase {
-  const char* scene;
-  size_t stand;
-  size_t cans;
-  eng::Vec2 first, last;  // top-left corners, in build order; the last is the top can
-};
+constexpr const char* kCan = "soda_can.png";
 
-const StandCase kStands[] = {
-    {"level1", 0, 56, {714, 380}, {858, 100}}, {"level2", 0, 8, {738, 380}, {738, 100}},
-    {"level3", 0, 18, {738, 380}, {834, 180}}, {"level4", 0, 15, {714, 380}, {762, 220}},
-    {"level5", 0, 10, {714, 280}, {750, 160}}, {"level6", 0, 6, {714, 280}, {738, 200}},
-    {"level7", 0, 3, {714, 280}, {726, 240}},  {"level8", 0, 3, {514, 440}, {526, 400}},
-    {"level8", 1, 6, {834, 280}, {858, 200}},  {"level8", 2, 8, {688, 380}, {688, 100}},
-};
-
-TEST(CanSetupTable, EveryStackHasItsCountFirstAndTopCan) {
-  for (const auto& c : kStands) {
-    SCOPED_TRACE(std::string(c.scene) + " stand " + std::to_string(c.stand));
-    const CanSetup* setup = range::findCanSetup(c.scene);
-    ASSERT_NE(setup, nullptr);
-    const auto& stand = setup->stands.at(c.stand);
-    auto cans = range::canPositions(stand.stack, stand.top);
-    ASSERT_EQ(cans.size(), c.cans);
-    EXPECT_DOUBLE_EQ(cans.front().x, c.first.x);
-    EXPECT_DOUBLE_EQ(cans.front().y, c.first.y);
-    EXPECT_DOUBLE_EQ(cans.back().x, c.last.x);
-    EXPECT_DOUBLE_EQ(cans.back().y, c.last.y);
-    // The bottom row stands on the stand's top edge.
-    EXPECT_DOUBLE_EQ(cans.front().y, stand.top - 40);
-  }
-}
-
-TEST(CanSetupTable, NamesTitlesAndTotals) {
-  const size_t totals[] = {56, 8, 18, 15, 10, 6, 3, 17};
-  ASSERT_EQ(range::canSetups().size(), 8u);
-  for (const auto& s : range::canSetups()) {
-    SCOPED_TRACE(s.scene);
-    EXPECT_EQ(s.scene, "level" + std::to_string(s.number));
-    EXPECT_EQ(s.title, "SETUP " + std::to_string(s.number));
-    size_t n = 0;
-    for (auto& st : s.stands) n += range::canPositions(st.stack, st.top).size();
-    EXPECT_EQ(n, totals[s.number - 1]);
-    EXPECT_EQ(s.rateOfferMs, s.number == 2 ? 1000 : 0);
-  }
-}
-
-TEST(CanSetupTable, PyramidRowsRestOnTwoCans) {
-  auto cans = range::canPositions(range::findCanSetup("level4")->stands[0].stack, 420);
-  // Row 2 (second from the bottom) starts half a can in, on the first two cans.
-  EXPECT_DOUBLE_EQ(cans[5].x, 714 + 12);
-  EXPECT_DOUBLE_EQ(cans[5].y, 340);
-  EXPECT_DOUBLE_EQ(cans[1].x - cans[0].x, 24);
+// The shown scene's group, as the scene manager holds it.
+const eng::Group& sceneGroup(RangeWorld& w) {
+  return dynamic_cast<const eng::Group&>(*w.engine.scenes().view()->children().back());
 }
 
 // Images of the scene group, bottom first, that show a given file.
@@ -74,49 +27,137 @@ std::vector<eng::DisplayPtr> imagesOf(const eng::Group& g, const std::string& fi
   return out;
 }
 
-TEST(CanSetupScenes, BuildStandsThenTheirCansAtTheTablePlaces) {
-  for (const auto& setup : range::canSetups()) {
-    SCOPED_TRACE(setup.scene);
+bool isStand(const eng::DisplayObject& obj) {
+  auto* img = dynamic_cast<const eng::Image*>(&obj);
+  return img && img->file.starts_with("stand-");
+}
+bool isCan(const eng::DisplayObject& obj) {
+  auto* img = dynamic_cast<const eng::Image*>(&obj);
+  return img && img->file == kCan;
+}
+
+// One stand of a setup: its image and top-left corner, then its stack: how many cans,
+// and the top-left corners of the first can built and the last (the top can).
+struct StandCase {
+  const char* scene;
+  size_t stand;  // in build order
+  const char* image;
+  eng::Vec2 corner;
+  size_t cans;
+  eng::Vec2 first, last;
+};
+
+TEST(CanSetupScenes, EachStandAtItsCornerWithItsStackRightAboveIt) {
+  const StandCase stands[] = {
+      {"level1", 0, "stand-1.png", {665, 420}, 56, {714, 380}, {858, 100}},
+      {"level2", 0, "stand-3.png", {709, 420}, 8, {738, 380}, {738, 100}},
+      {"level3", 0, "stand-1.png", {665, 420}, 18, {738, 380}, {834, 180}},
+      {"level4", 0, "stand-1.png", {645, 420}, 15, {714, 380}, {762, 220}},
+      {"level5", 0, "stand-1.png", {630, 320}, 10, {714, 280}, {750, 160}},
+      {"level6", 0, "stand-2.png", {670, 320}, 6, {714, 280}, {738, 200}},
+      {"level7", 0, "stand-2.png", {655, 320}, 3, {714, 280}, {726, 240}},
+      {"level8", 0, "stand-2.png", {455, 480}, 3, {514, 440}, {526, 400}},
+      {"level8", 1, "stand-2.png", {790, 320}, 6, {834, 280}, {858, 200}},
+      {"level8", 2, "stand-3.png", {659, 420}, 8, {688, 380}, {688, 100}},
+  };
+  for (const auto& c : stands) {
+    SCOPED_TRACE(std::string(c.scene) + " stand " + std::to_string(c.stand));
     RangeWorld w;
-    auto& scene = w.enter(setup.scene);
-    EXPECT_EQ(scene.titleLabel()->text(), setup.title);
-    auto& kids = scene.group().children();
-    ASSERT_EQ(scene.stands().size(), setup.stands.size());
-    for (size_t i = 0; i < setup.stands.size(); ++i) {
-      const auto& place = setup.stands[i];
-      const auto& stand = scene.stands()[i];
-      EXPECT_EQ(stand->type, "popStand");
-      EXPECT_EQ(stand->myName, "popStand");
-      eng::Bounds b = stand->contentBounds();
-      EXPECT_DOUBLE_EQ(b.xMin, place.left);
-      EXPECT_DOUBLE_EQ(b.yMin, place.top);
-      // The stand's cans follow it directly, in the layout's order.
-      int at = scene.group().indexOf(stand.get());
-      auto expected = range::canPositions(place.stack, place.top);
-      for (size_t k = 0; k < expected.size(); ++k) {
-        const auto& can = kids.at(static_cast<size_t>(at) + 1 + k);
-        ASSERT_TRUE(range::isCan(*can));
-        eng::Bounds cb = can->contentBounds();
-        EXPECT_DOUBLE_EQ(cb.xMin, expected[k].x);
-        EXPECT_DOUBLE_EQ(cb.yMin, expected[k].y);
-        EXPECT_DOUBLE_EQ(cb.width(), 24);
-        EXPECT_DOUBLE_EQ(cb.height(), 40);
-        EXPECT_TRUE(w.engine.physics().bodyOf(can.get()).valid());
-      }
-      // Each stand reaches past the right edge of its bottom row.
-      EXPECT_GE(b.xMax,
-                expected.front().x +
-                    24 * (place.stack.kind == range::CanStack::Kind::Pyramid ? place.stack.bottom : 1));
+    w.enter(c.scene);
+    auto& kids = sceneGroup(w).children();
+    std::vector<size_t> at;
+    for (size_t i = 0; i < kids.size(); ++i)
+      if (isStand(*kids[i])) at.push_back(i);
+    ASSERT_LT(c.stand, at.size());
+    const auto& stand = kids[at[c.stand]];
+    EXPECT_EQ(dynamic_cast<const eng::Image&>(*stand).file, c.image);
+    EXPECT_EQ(stand->type, "popStand");
+    EXPECT_EQ(stand->myName, "popStand");
+    EXPECT_EQ(w.engine.physics().bodyOf(stand.get()).type(), eng::BodyType::Static);
+    eng::Bounds b = stand->contentBounds();
+    EXPECT_DOUBLE_EQ(b.xMin, c.corner.x);
+    EXPECT_DOUBLE_EQ(b.yMin, c.corner.y);
+
+    // The stand's cans follow it directly, in build order.
+    std::vector<eng::Bounds> cans;
+    for (size_t i = at[c.stand] + 1; i < kids.size() && isCan(*kids[i]); ++i) {
+      cans.push_back(kids[i]->contentBounds());
+      EXPECT_EQ(w.engine.physics().bodyOf(kids[i].get()).type(), eng::BodyType::Dynamic);
     }
+    ASSERT_EQ(cans.size(), c.cans);
+    EXPECT_DOUBLE_EQ(cans.front().xMin, c.first.x);
+    EXPECT_DOUBLE_EQ(cans.front().yMin, c.first.y);
+    EXPECT_DOUBLE_EQ(cans.back().xMin, c.last.x);
+    EXPECT_DOUBLE_EQ(cans.back().yMin, c.last.y);
+    double bottomRight = 0;
+    for (const auto& can : cans) {
+      EXPECT_DOUBLE_EQ(can.width(), 24);
+      EXPECT_DOUBLE_EQ(can.height(), 40);
+      if (can.yMax == c.corner.y) {
+        bottomRight = std::max(bottomRight, can.xMax);
+        continue;
+      }
+      // Every can above the bottom row stands on a can of the row below.
+      bool resting = std::any_of(cans.begin(), cans.end(), [&](const eng::Bounds& o) {
+        return o.yMin == can.yMax && o.xMin < can.xMax && o.xMax > can.xMin;
+      });
+      EXPECT_TRUE(resting) << "can at " << can.xMin << ", " << can.yMin;
+    }
+    // The stand reaches past the right edge of its bottom row.
+    EXPECT_GE(b.xMax, bottomRight);
   }
 }
 
-TEST(CanSetupScenes, StacksSettleAndStandStillUntilShot) {
-  for (const auto& setup : range::canSetups()) {
-    SCOPED_TRACE(setup.scene);
+TEST(CanSetupScenes, TitlesStandsCansAndSetup2sRateOffer) {
+  struct Case {
+    const char* scene;
+    const char* title;
+    size_t stands, cans;
+    int offers;  // made 1000 ms after the build
+  };
+  const Case setups[] = {
+      {"level1", "SETUP 1", 1, 56, 0}, {"level2", "SETUP 2", 1, 8, 1},  {"level3", "SETUP 3", 1, 18, 0},
+      {"level4", "SETUP 4", 1, 15, 0}, {"level5", "SETUP 5", 1, 10, 0}, {"level6", "SETUP 6", 1, 6, 0},
+      {"level7", "SETUP 7", 1, 3, 0},  {"level8", "SETUP 8", 3, 17, 0},
+  };
+  for (const auto& c : setups) {
+    SCOPED_TRACE(c.scene);
     RangeWorld w;
-    auto& scene = w.enter(setup.scene);
-    auto cans = imagesOf(scene.group(), range::kCanImage);
+    w.enter(c.scene);
+    const auto& group = sceneGroup(w);
+    std::vector<std::string> texts;
+    size_t stands = 0;
+    for (auto& k : group.children()) {
+      if (auto* t = dynamic_cast<const eng::Label*>(k.get())) texts.push_back(t->text());
+      stands += isStand(*k);
+    }
+    EXPECT_EQ(texts, std::vector<std::string>{c.title});
+    EXPECT_EQ(stands, c.stands);
+    EXPECT_EQ(imagesOf(group, kCan).size(), c.cans);
+    w.engine.advance(990);
+    EXPECT_EQ(w.offers, 0);
+    w.engine.advance(20);
+    EXPECT_EQ(w.offers, c.offers);
+  }
+}
+
+TEST(CanSetupScenes, PyramidRowsRestOnTwoCans) {
+  RangeWorld w;
+  w.enter("level4");
+  auto cans = imagesOf(sceneGroup(w), kCan);
+  ASSERT_EQ(cans.size(), 15u);
+  // Row 2 (second from the bottom) starts half a can in, on the first two cans.
+  EXPECT_DOUBLE_EQ(cans[5]->contentBounds().xMin, 714 + 12);
+  EXPECT_DOUBLE_EQ(cans[5]->contentBounds().yMin, 340);
+  EXPECT_DOUBLE_EQ(cans[1]->contentBounds().xMin - cans[0]->contentBounds().xMin, 24);
+}
+
+TEST(CanSetupScenes, StacksSettleAndStandStillUntilShot) {
+  for (const char* name : {"level1", "level2", "level3", "level4", "level5", "level6", "level7", "level8"}) {
+    SCOPED_TRACE(name);
+    RangeWorld w;
+    auto& scene = w.enter(name);
+    auto cans = imagesOf(sceneGroup(w), kCan);
     auto where = [&cans] {
       std::vector<eng::Vec2> out;
       for (auto& c : cans) out.push_back({c->x, c->y});

@@ -1,8 +1,10 @@
-// The toss launcher: its random draws, the launch step's placement and order, the
-// launch timer's life and the slots every toss mode shares.
+// The toss launcher: its random draws, the launch step's placement and order, what
+// every toss mode throws and when, and the launch timer's life.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "scenes/toss/can_toss.h"
 #include "toss_fixture.h"
@@ -46,18 +48,18 @@ TEST(LaunchLeft, WholeNumbersFromAThirdToTwoThirdsOfTheWidth) {
   EXPECT_EQ(hi, 682);
 }
 
-// What one launch should draw, replayed on a generator seeded alike.
+// What one launch of Can Toss should draw, replayed on a generator seeded alike.
 struct Draws {
   double left, vx, vy, spin, next;
 };
-Draws replay(uint64_t seed, const toss::LauncherParams& p) {
+Draws replay(uint64_t seed) {
   eng::Random r;
   r.seed(seed);
   Draws d;
   d.left = static_cast<double>(r.whole(1024.0 / 3, 1024 - 1024.0 / 3));
-  d.vy = -r.inRange(p.vertical.low, p.vertical.high);
-  d.vx = r.inRange(p.horizontal.low, p.horizontal.high);
-  d.spin = r.inRange(p.spin.low, p.spin.high);
+  d.vy = -r.inRange(300, 500);
+  d.vx = r.inRange(-100, 100);
+  d.spin = r.inRange(10, 50);
   if (r.real() < 0.5) d.spin = -d.spin;
   d.next = r.real();
   return d;
@@ -75,7 +77,7 @@ TEST_F(LaunchStepTest, FiveDrawsInOrderPlaceAndThrowTheObject) {
   int negative = 0;
   for (uint64_t seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE(seed);
-    Draws d = replay(seed, params);
+    Draws d = replay(seed);
     eng::rng().seed(seed);
     int soundsBefore = w.launches();
     auto can = toss::launchStep(*scene, params);
@@ -113,6 +115,134 @@ TEST_F(LaunchStepTest, TheObjectStartsBelowTheContentAndClearOfTheFloor) {
   w.engine.runFrame();
   EXPECT_FALSE(can->removed()) << "the floor's top edge lies 75 below the bottom edge";
   EXPECT_LT(can->y, 600 + 20) << "already on its way up";
+}
+
+// One launch as the game made it: when, the object's top-left corner, its velocity
+// and spin, all before the physics world has stepped it.
+struct Launch {
+  double at, left, top, side, up, spin;
+};
+
+// Records every launch of a toss mode as the game made it. Per-frame listeners run
+// after the timers and before the physics step, so a launch is seen unstepped.
+class LaunchLog {
+ public:
+  LaunchLog(TossWorld& w, std::string image) : w_(w), image_(std::move(image)) {
+    frames_ = w.engine.onFrame([this](const eng::FrameEvent&) { look(); });
+  }
+  // Also right after a build, for a launch made while building.
+  void look() {
+    if (w_.launches() == seen_) return;
+    ASSERT_EQ(w_.launches(), seen_ + 1) << "one launch per frame";
+    seen_ = w_.launches();
+    // The newest launch lies above every earlier one in the shown scene's group.
+    const auto& scene = dynamic_cast<const eng::Group&>(*w_.engine.scenes().view()->children().back());
+    const eng::DisplayObject* newest = nullptr;
+    for (auto& c : scene.children())
+      if (auto* img = dynamic_cast<const eng::Image*>(c.get()); img && img->file == image_) newest = img;
+    ASSERT_TRUE(newest);
+    eng::Bounds b = newest->contentBounds();
+    auto body = w_.engine.physics().bodyOf(newest);
+    ASSERT_TRUE(body.valid());
+    eng::Vec2 v = body.linearVelocity();
+    launches.push_back({w_.engine.now(), b.xMin, b.yMin, v.x, -v.y, body.angularVelocity()});
+  }
+  std::vector<Launch> launches;
+
+ private:
+  TossWorld& w_;
+  std::string image_;
+  int seen_ = 0;
+  eng::ListenerHandle frames_;
+};
+
+TEST(TossLaunches, EachModeThrowsWithinItsBoundsAtItsPeriodUpToItsCount) {
+  struct Range {
+    double low, high;
+  };
+  struct Mode {
+    const char* scene;
+    const char* image;
+    Range left, up, side, spin;  // spin: its size; the sign is drawn apart
+    double periodMs;
+    int count;    // 0: without end
+    int atBuild;  // launches made while the scene is built
+  };
+  const Mode modes[] = {
+      {"level1-can-toss", "soda_can.png", {341, 682}, {300, 500}, {-100, 100}, {10, 50}, 2000, 0, 0},
+      {"level1-toss25", "soda_can.png", {341, 682}, {300, 500}, {-100, 100}, {10, 50}, 2000, 25, 0},
+      {"level1-toss50", "soda_can.png", {341, 682}, {300, 500}, {-100, 100}, {10, 50}, 2000, 50, 0},
+      {"level1-toss75", "soda_can.png", {341, 682}, {300, 500}, {-100, 100}, {10, 50}, 2000, 75, 0},
+      {"level1-toss100", "soda_can.png", {341, 682}, {300, 500}, {-100, 100}, {10, 50}, 2000, 100, 0},
+      {"level1-bomb-toss", "bomb.png", {341, 682}, {320, 520}, {-100, 100}, {10, 50}, 2000, 0, 0},
+      {"level1-balloon-toss", "balloon.png", {341, 682}, {320, 520}, {-100, 100}, {10, 50}, 2000, 0, 0},
+      {"level1-barrel", "soda_can.png", {512, 512}, {450, 450}, {0, 0}, {0, 0}, 5300, 0, 1},
+  };
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.scene);
+    TossWorld w;
+    eng::rng().seed(2024);
+    LaunchLog log(w, m.image);
+    // Enough launches that the draws come close to both ends of every range; a
+    // counted toss is entered again once it has thrown its count.
+    const size_t samples = m.up.low == m.up.high ? 4 : 120;
+    while (log.launches.size() < samples) {
+      size_t before = log.launches.size();
+      w.enter(m.scene);
+      double t0 = w.engine.now();
+      log.look();
+      int later = m.count ? m.count - m.atBuild : static_cast<int>(samples - before) - m.atBuild;
+      w.advance(m.periodMs * (later + 2));
+      size_t made = log.launches.size() - before;
+      if (m.count) {
+        ASSERT_EQ(made, static_cast<size_t>(m.count)) << "no launch after the count";
+      } else {
+        ASSERT_GE(made, static_cast<size_t>(later + 2 + m.atBuild));
+      }
+      for (size_t k = 0; k < made; ++k) {
+        int n = static_cast<int>(k) - m.atBuild + 1;  // 0 for a launch while building
+        double due = t0 + m.periodMs * n;
+        double at = log.launches[before + k].at;
+        EXPECT_GE(at, due - 1e-6) << "launch " << k;
+        EXPECT_LT(at, due + eng::Engine::kFrameMs) << "launch " << k;
+      }
+    }
+
+    int negativeSpin = 0;
+    for (auto& l : log.launches) {
+      EXPECT_EQ(l.left, std::floor(l.left));
+      EXPECT_EQ(l.top, 600);
+      negativeSpin += l.spin < 0;
+    }
+    // Within the bounds (the physics keeps single precision), and near both ends.
+    struct Check {
+      const char* what;
+      Range bounds;
+      double Launch::*field;
+      bool size;  // checked by its size alone
+    };
+    for (Check c :
+         {Check{"left", m.left, &Launch::left, false}, Check{"upward speed", m.up, &Launch::up, false},
+          Check{"sideways speed", m.side, &Launch::side, false},
+          Check{"spin", m.spin, &Launch::spin, true}}) {
+      SCOPED_TRACE(c.what);
+      double lo = 1e9, hi = -1e9;
+      for (auto& l : log.launches) {
+        double v = c.size ? std::abs(l.*c.field) : l.*c.field;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+      }
+      double margin = 0.05 * (c.bounds.high - c.bounds.low) + 1e-3;
+      EXPECT_GE(lo, c.bounds.low - 1e-3);
+      EXPECT_LE(hi, c.bounds.high + 1e-3);
+      EXPECT_LE(lo, c.bounds.low + margin);
+      EXPECT_GE(hi, c.bounds.high - margin);
+    }
+    if (m.spin.high > 0) {
+      EXPECT_GT(negativeSpin, 0);
+      EXPECT_LT(negativeSpin, static_cast<int>(log.launches.size())) << "both spin directions occur";
+    }
+  }
 }
 
 TEST(LaunchTimer, FiresItsRepeatCountThenCleanIsHarmless) {

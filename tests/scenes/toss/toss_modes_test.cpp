@@ -34,15 +34,6 @@ const Mode kModes[] = {
     {"level1-barrel", "setup1eeButtonID", "BARREL SHOT", 1, 5300, 5300, 700, ""},
 };
 
-TEST(TossModes, TheTableListsTheEightScenesInOrder) {
-  std::vector<std::string> names;
-  for (const auto& m : toss::tossModes()) names.push_back(m.name);
-  std::vector<std::string> expected = {"level1-can-toss",     "level1-toss25",  "level1-toss50",
-                                       "level1-toss75",       "level1-toss100", "level1-bomb-toss",
-                                       "level1-balloon-toss", "level1-barrel"};
-  EXPECT_EQ(names, expected);
-}
-
 TEST(TossModes, TitleFloorSoundsAndNoStandHandlerOnBuild) {
   for (const auto& m : kModes) {
     SCOPED_TRACE(m.scene);
@@ -89,8 +80,10 @@ TEST(TossModes, HelpShowsTheTossModesText) {
     const eng::AlertInfo* alert = w.engine.alerts().top();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->title, "HELP");
-    EXPECT_EQ(alert->message, menus::TabMenu::helpMessage(true));
-    EXPECT_NE(alert->message.find("can setup configuartions."), std::string::npos);
+    EXPECT_EQ(alert->message,
+              "Click the menu button at the bottom of the screen and then click on one of the can setup "
+              "configuartions. There is also the Can Toss mode which is fun and challenging. Have fun "
+              "shooting and watching the cans flying around on the screen!");
   }
 }
 
