@@ -34,18 +34,12 @@
 #include "engine/widgets.h"
 #include "scenes/menus/tab_menu.h"
 #include "scenes/range/gun.h"
+#include "scenes/range/range_context.h"
 #include "scenes/range/range_bodies.h"
 
 namespace range {
 
 class RangeScene;
-
-// What every range scene needs from the app.
-struct RangeContext {
-  eng::Engine* engine = nullptr;
-  // The rate prompt's offer (Setup 2 makes one 1000 ms after entry).
-  std::function<void()> offerRating;
-};
 
 using SceneStep = std::function<void(RangeScene&)>;
 

@@ -12,8 +12,6 @@
 
 namespace setups {
 
-inline constexpr const char* kSetup10Scene = "level10";
-
 struct Setup10Target {
   const char* image;
   double left, top;  // top-left corner

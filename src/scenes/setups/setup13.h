@@ -12,7 +12,6 @@ namespace setups {
 
 class Setup13Scene : public range::RangeScene {
  public:
-  static constexpr const char* kName = "level13";
   static constexpr int kLinks = 14;
   static constexpr double kChainX = 728;
   static constexpr double kLinkPitch = 14;

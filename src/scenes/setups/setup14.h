@@ -20,7 +20,6 @@ eng::DisplayPtr makeBalloon(range::RangeScene& scene, const shapedefs::ShapeTabl
 
 class Setup14Scene : public range::RangeScene {
  public:
-  static constexpr const char* kName = "level14";
   static constexpr double kBalloonX = 580, kBalloonY = 180;
 
   explicit Setup14Scene(range::RangeContext ctx);

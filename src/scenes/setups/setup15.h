@@ -17,7 +17,6 @@ long roundedRandomInRange(double low, double high);
 
 class Setup15Scene : public range::RangeScene {
  public:
-  static constexpr const char* kName = "level15";
   static constexpr int kBalloons = 6;
   static constexpr double kMinX = 300, kMaxX = 900, kMinY = 100, kMaxY = 500;
 

@@ -22,7 +22,6 @@ struct BombPlan {
 
 class Setup16Scene : public range::RangeScene {
  public:
-  static constexpr const char* kName = "level16";
   static constexpr double kCircleDisplayRadius = 280;
   static constexpr double kCircleBodyRadius = 120;
   static const eng::Vec2 kBalloonCentres[6];

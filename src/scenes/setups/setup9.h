@@ -19,7 +19,6 @@ struct WheelPlan {
 
 class Setup9Scene : public range::RangeScene {
  public:
-  static constexpr const char* kName = "level9";
   static constexpr double kAngularDamping = 0.3;
   static constexpr double kPinDisplayRadius = 24;
   static constexpr double kPinBodyRadius = 12;

@@ -42,12 +42,12 @@ void buildTargets(range::RangeScene& scene, const BlastSetup& setup, BlastSetupS
 const std::vector<BlastSetup>& blastSetups() {
   static const std::vector<BlastSetup> table = [] {
     const StackOn big{block(754, 6, 8), 420};
-    BlastSetup s11{11,  "level11", "SETUP 11", "stand-1.png",
-                   665, 420,       {big},      {{705, 340, eng::BodyType::Static, "bomb", "explosion1"}},
+    BlastSetup s11{11,  "SETUP 11", "stand-1.png",
+                   665, 420,        {big},
+                   {{705, 340, eng::BodyType::Static, "bomb", "explosion1"}},
                    {}};
     // The small stack stands on bomb 1's top edge.
     BlastSetup s12{12,
-                   "level12",
                    "SETUP 12",
                    "stand-1.png",
                    665,
@@ -61,9 +61,9 @@ const std::vector<BlastSetup>& blastSetups() {
   return table;
 }
 
-const BlastSetup* findBlastSetup(const std::string& scene) {
+const BlastSetup* findBlastSetup(int number) {
   for (auto& s : blastSetups())
-    if (s.scene == scene) return &s;
+    if (s.number == number) return &s;
   return nullptr;
 }
 

@@ -28,7 +28,6 @@ struct BombPlacement {
 
 struct BlastSetup {
   int number = 0;
-  std::string scene;  // "level11" ...
   std::string title;  // "SETUP 11" ...
   std::string standImage;
   double standLeft = 0, standTop = 0;
@@ -38,7 +37,7 @@ struct BlastSetup {
 };
 
 const std::vector<BlastSetup>& blastSetups();
-const BlastSetup* findBlastSetup(const std::string& scene);
+const BlastSetup* findBlastSetup(int number);
 
 range::RangeSlots blastSetupSlots(const BlastSetup& setup);
 std::unique_ptr<eng::Scene> makeBlastSetupScene(const BlastSetup& setup, range::RangeContext ctx);

@@ -11,7 +11,7 @@ namespace {
 constexpr double kW = eng::ContentArea::kWidth;
 const eng::Color kWhite{255, 255, 255, 255};
 
-CountedToss counted(int n) { return {"level1-toss" + std::to_string(n), "TOSS " + std::to_string(n), n}; }
+CountedToss counted(int n) { return {"TOSS " + std::to_string(n), n}; }
 
 std::shared_ptr<eng::Label> counterLabel(range::RangeScene& scene, const std::string& text, double top) {
   auto label = eng::newLabel(nullptr, text, 0, top, kW, 60, scene.font(), 48, kWhite, eng::Align::Center);
@@ -49,6 +49,12 @@ range::RangeSlots countedSlots(const CountedToss& toss, const std::shared_ptr<To
 const std::vector<CountedToss>& countedTosses() {
   static const std::vector<CountedToss> table = {counted(25), counted(50), counted(75), counted(100)};
   return table;
+}
+
+const CountedToss* findCountedToss(int repeatCount) {
+  for (auto& t : countedTosses())
+    if (t.repeatCount == repeatCount) return &t;
+  return nullptr;
 }
 
 void TossCounters::countShot() {

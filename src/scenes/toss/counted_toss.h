@@ -13,12 +13,13 @@
 namespace toss {
 
 struct CountedToss {
-  std::string scene;  // "level1-toss25" ...
   std::string title;  // "TOSS 25" ...
   int repeatCount = 0;
 };
 
 const std::vector<CountedToss>& countedTosses();
+// The counted toss of this many cans, or null.
+const CountedToss* findCountedToss(int repeatCount);
 
 inline constexpr const char* kShotPrefix = "BULLETS USED: ";
 inline constexpr const char* kHitPrefix = "CANS HIT: ";

@@ -5,6 +5,7 @@
 
 #include "app/app_harness.h"
 #include "scenes/menus/stub_play_scene.h"
+#include "scenes/play_scenes.h"
 
 namespace {
 
@@ -61,9 +62,9 @@ TEST(TabMenu, ChildrenInOrder) {
   };
   std::vector<std::pair<size_t, Expect>> buttons = {{2, {"menuButtonID", "MENU", 192, 7}}};
   size_t at = 3;
-  for (auto& s : menus::TabMenu::sceneButtons()) {
+  for (auto& s : play::playScenes()) {
     if (at == 19) ++at;  // the horizontal divider
-    buttons.push_back({at++, {s.id, s.label, s.x, s.y}});
+    buttons.push_back({at++, {s.button.id, s.button.label, s.button.x, s.button.y}});
   }
   buttons.push_back({28, {"soundOnButtonID", "Sound On", 40, 80}});
   buttons.push_back({29, {"soundOffButtonID", "Sound Off", 40, 140}});

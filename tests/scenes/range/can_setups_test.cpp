@@ -13,24 +13,24 @@ using range::CanSetup;
 using range_test::RangeWorld;
 
 struct StandCase {
-  const char* scene;
+  int setup;
   size_t stand;
   size_t cans;
   eng::Vec2 first, last;  // top-left corners, in build order; the last is the top can
 };
 
 const StandCase kStands[] = {
-    {"level1", 0, 56, {714, 380}, {858, 100}}, {"level2", 0, 8, {738, 380}, {738, 100}},
-    {"level3", 0, 18, {738, 380}, {834, 180}}, {"level4", 0, 15, {714, 380}, {762, 220}},
-    {"level5", 0, 10, {714, 280}, {750, 160}}, {"level6", 0, 6, {714, 280}, {738, 200}},
-    {"level7", 0, 3, {714, 280}, {726, 240}},  {"level8", 0, 3, {514, 440}, {526, 400}},
-    {"level8", 1, 6, {834, 280}, {858, 200}},  {"level8", 2, 8, {688, 380}, {688, 100}},
+    {1, 0, 56, {714, 380}, {858, 100}}, {2, 0, 8, {738, 380}, {738, 100}},
+    {3, 0, 18, {738, 380}, {834, 180}}, {4, 0, 15, {714, 380}, {762, 220}},
+    {5, 0, 10, {714, 280}, {750, 160}}, {6, 0, 6, {714, 280}, {738, 200}},
+    {7, 0, 3, {714, 280}, {726, 240}},  {8, 0, 3, {514, 440}, {526, 400}},
+    {8, 1, 6, {834, 280}, {858, 200}},  {8, 2, 8, {688, 380}, {688, 100}},
 };
 
 TEST(CanSetupTable, EveryStackHasItsCountFirstAndTopCan) {
   for (const auto& c : kStands) {
-    SCOPED_TRACE(std::string(c.scene) + " stand " + std::to_string(c.stand));
-    const CanSetup* setup = range::findCanSetup(c.scene);
+    SCOPED_TRACE("setup " + std::to_string(c.setup) + " stand " + std::to_string(c.stand));
+    const CanSetup* setup = range::findCanSetup(c.setup);
     ASSERT_NE(setup, nullptr);
     const auto& stand = setup->stands.at(c.stand);
     auto cans = range::canPositions(stand.stack, stand.top);
@@ -48,8 +48,7 @@ TEST(CanSetupTable, NamesTitlesAndTotals) {
   const size_t totals[] = {56, 8, 18, 15, 10, 6, 3, 17};
   ASSERT_EQ(range::canSetups().size(), 8u);
   for (const auto& s : range::canSetups()) {
-    SCOPED_TRACE(s.scene);
-    EXPECT_EQ(s.scene, "level" + std::to_string(s.number));
+    SCOPED_TRACE(s.title);
     EXPECT_EQ(s.title, "SETUP " + std::to_string(s.number));
     size_t n = 0;
     for (auto& st : s.stands) n += range::canPositions(st.stack, st.top).size();
@@ -59,7 +58,7 @@ TEST(CanSetupTable, NamesTitlesAndTotals) {
 }
 
 TEST(CanSetupTable, PyramidRowsRestOnTwoCans) {
-  auto cans = range::canPositions(range::findCanSetup("level4")->stands[0].stack, 420);
+  auto cans = range::canPositions(range::findCanSetup(4)->stands[0].stack, 420);
   // Row 2 (second from the bottom) starts half a can in, on the first two cans.
   EXPECT_DOUBLE_EQ(cans[5].x, 714 + 12);
   EXPECT_DOUBLE_EQ(cans[5].y, 340);
@@ -76,9 +75,9 @@ std::vector<eng::DisplayPtr> imagesOf(const eng::Group& g, const std::string& fi
 
 TEST(CanSetupScenes, BuildStandsThenTheirCansAtTheTablePlaces) {
   for (const auto& setup : range::canSetups()) {
-    SCOPED_TRACE(setup.scene);
+    SCOPED_TRACE(setup.title);
     RangeWorld w;
-    auto& scene = w.enter(setup.scene);
+    auto& scene = w.enter("level" + std::to_string(setup.number));
     EXPECT_EQ(scene.titleLabel()->text(), setup.title);
     auto& kids = scene.group().children();
     ASSERT_EQ(scene.stands().size(), setup.stands.size());
@@ -113,9 +112,9 @@ TEST(CanSetupScenes, BuildStandsThenTheirCansAtTheTablePlaces) {
 
 TEST(CanSetupScenes, StacksSettleAndStandStillUntilShot) {
   for (const auto& setup : range::canSetups()) {
-    SCOPED_TRACE(setup.scene);
+    SCOPED_TRACE(setup.title);
     RangeWorld w;
-    auto& scene = w.enter(setup.scene);
+    auto& scene = w.enter("level" + std::to_string(setup.number));
     auto cans = imagesOf(scene.group(), range::kCanImage);
     auto where = [&cans] {
       std::vector<eng::Vec2> out;

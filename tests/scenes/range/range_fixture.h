@@ -1,4 +1,4 @@
-// A headless engine with the can setups and their loading scenes registered, the
+// A headless engine with the play scenes and their loading scenes registered, the
 // real natural image sizes, and short-cuts to touch and look into a range scene.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include "engine/particles.h"
 #include "engine/physics.h"
 #include "scenes/menus/loading_scene.h"
+#include "scenes/play_scenes.h"
 #include "scenes/range/can_setups.h"
 #include "scenes/range/range_scene.h"
 
@@ -36,7 +37,7 @@ class RangeWorld {
     range::RangeContext ctx;
     ctx.engine = &engine;
     ctx.offerRating = [this] { ++offers; };
-    range::registerCanSetups(engine.scenes(), ctx);
+    play::addPlayScenes(engine.scenes(), ctx);
     for (const auto& entry : menus::loadingScenes())
       engine.scenes().add(entry.name, [this, target = entry.target] {
         return std::make_unique<menus::LoadingScene>(engine, target, [] {});

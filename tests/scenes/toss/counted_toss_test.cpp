@@ -39,9 +39,12 @@ TEST(CountedTossTable, FourScenesTheirTitlesAndCans) {
                       {"level1-toss100", "TOSS 100", 100}};
   ASSERT_EQ(toss::countedTosses().size(), 4u);
   for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(toss::countedTosses()[i].scene, rows[i].scene);
     EXPECT_EQ(toss::countedTosses()[i].title, rows[i].title);
     EXPECT_EQ(toss::countedTosses()[i].repeatCount, rows[i].cans);
+    // Each scene is built with its own count.
+    TossWorld w;
+    w.enter(rows[i].scene);
+    EXPECT_EQ(w.current().titleLabel()->text(), rows[i].title);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "scenes/play_scenes.h"
 #include "toss_fixture.h"
 
 namespace {
@@ -36,10 +37,11 @@ const Mode kModes[] = {
 
 TEST(TossModes, TheTableListsTheEightScenesInOrder) {
   std::vector<std::string> names;
-  for (const auto& m : toss::tossModes()) names.push_back(m.name);
-  std::vector<std::string> expected = {"level1-can-toss",     "level1-toss25",  "level1-toss50",
-                                       "level1-toss75",       "level1-toss100", "level1-bomb-toss",
-                                       "level1-balloon-toss", "level1-barrel"};
+  for (const auto& m : play::playScenes()) names.push_back(m.name);
+  names.erase(names.begin(), names.begin() + 16);  // after the sixteen setups
+  std::vector<std::string> expected = {"level1-can-toss",     "level1-bomb-toss", "level1-balloon-toss",
+                                       "level1-barrel",       "level1-toss25",    "level1-toss50",
+                                       "level1-toss75",       "level1-toss100"};
   EXPECT_EQ(names, expected);
 }
 
