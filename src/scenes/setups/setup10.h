@@ -5,10 +5,12 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/display.h"
 #include "engine/scene_manager.h"
 #include "scenes/range/range_scene.h"
+#include "scenes/setups/explosion.h"
 
 namespace setups {
 
@@ -25,7 +27,15 @@ const std::array<Setup10Target, 6>& setup10Targets();
 // buttons, right after the vertical divider.
 void addSetup10MenuDivider(eng::Group& menuGroup);
 
-range::RangeSlots setup10Slots();
+inline constexpr int kSetup10Bombs = 3;
+
+struct Setup10State {
+  std::array<ExplosionPtr, kSetup10Bombs> explosions;
+  eng::SoundPtr explosionSound;
+  std::vector<eng::DisplayPtr> bombs;
+  std::vector<bool> goneOff;
+};
+
 std::unique_ptr<eng::Scene> makeSetup10Scene(range::RangeContext ctx);
 
 }  // namespace setups

@@ -19,14 +19,6 @@ range::CanStack block(double left, int cols, int rows) {
   return s;
 }
 
-// What the scene's slots share; it lives as long as the scene.
-struct BlastSetupState {
-  eng::SoundPtr explosionSound;
-  std::vector<ExplosionPtr> explosions;  // one per bomb, in bomb order
-  std::vector<eng::DisplayPtr> bombs;
-  BlastBombList armed;
-};
-
 void buildTargets(range::RangeScene& scene, const BlastSetup& setup, BlastSetupState& st) {
   scene.addStand(eng::newImage(nullptr, setup.standImage, setup.standLeft, setup.standTop));
   for (const auto& s : setup.stacks)
@@ -67,7 +59,7 @@ const BlastSetup* findBlastSetup(int number) {
   return nullptr;
 }
 
-range::RangeSlots blastSetupSlots(const BlastSetup& setup) {
+std::unique_ptr<eng::Scene> makeBlastSetupScene(const BlastSetup& setup, range::RangeContext ctx) {
   auto st = std::make_shared<BlastSetupState>();
   range::RangeSlots slots;
   slots.title = setup.title;
@@ -81,11 +73,7 @@ range::RangeSlots blastSetupSlots(const BlastSetup& setup) {
       st->armed.push_back(
           BlastBomb::arm(scene, st->bombs[i], st->explosions[i], st->explosionSound, setup.blast));
   };
-  return slots;
-}
-
-std::unique_ptr<eng::Scene> makeBlastSetupScene(const BlastSetup& setup, range::RangeContext ctx) {
-  return std::make_unique<range::RangeScene>(std::move(ctx), blastSetupSlots(setup));
+  return std::make_unique<range::RangeScene>(std::move(ctx), std::move(slots), st);
 }
 
 }  // namespace setups

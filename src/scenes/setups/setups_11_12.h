@@ -39,7 +39,13 @@ struct BlastSetup {
 const std::vector<BlastSetup>& blastSetups();
 const BlastSetup* findBlastSetup(int number);
 
-range::RangeSlots blastSetupSlots(const BlastSetup& setup);
+struct BlastSetupState {
+  eng::SoundPtr explosionSound;
+  std::vector<ExplosionPtr> explosions;  // one per bomb, in bomb order
+  std::vector<eng::DisplayPtr> bombs;
+  BlastBombList armed;
+};
+
 std::unique_ptr<eng::Scene> makeBlastSetupScene(const BlastSetup& setup, range::RangeContext ctx);
 
 }  // namespace setups

@@ -78,23 +78,12 @@ eng::CollisionFn hitListener(std::shared_ptr<TossCounters> counters) {
   };
 }
 
-CountedTossScene::Parts CountedTossScene::makeParts(const CountedToss& toss) {
-  Parts p;
-  p.counters = std::make_shared<TossCounters>();
-  p.launcher = std::make_shared<TossLauncher>(countedParams(toss, p.counters));
-  return p;
-}
-
-CountedTossScene::CountedTossScene(const CountedToss& toss, range::RangeContext ctx)
-    : CountedTossScene(toss, std::move(ctx), makeParts(toss)) {}
-
-CountedTossScene::CountedTossScene(const CountedToss& toss, range::RangeContext ctx, Parts parts)
-    : range::RangeScene(std::move(ctx), countedSlots(toss, parts.counters, parts.launcher)),
-      counters_(parts.counters),
-      launcher_(parts.launcher) {}
-
 std::unique_ptr<eng::Scene> makeCountedToss(const CountedToss& toss, range::RangeContext ctx) {
-  return std::make_unique<CountedTossScene>(toss, std::move(ctx));
+  auto st = std::make_shared<CountedTossState>();
+  st->counters = std::make_shared<TossCounters>();
+  st->launcher = std::make_shared<TossLauncher>(countedParams(toss, st->counters));
+  auto slots = countedSlots(toss, st->counters, st->launcher);
+  return std::make_unique<range::RangeScene>(std::move(ctx), std::move(slots), st);
 }
 
 }  // namespace toss

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/assets.h"
@@ -26,6 +27,14 @@ inline eng::EngineOptions options(int pixelW = 1024, int pixelH = 600,
   o.device.pixelHeight = pixelH;
   o.device.platformName = platform;
   return o;
+}
+
+// A scene's own state, as its factory handed it over.
+template <typename State>
+State& stateOf(const range::RangeScene& scene) {
+  State* st = scene.state<State>();
+  if (!st) throw std::logic_error("the scene holds no state of that type");
+  return *st;
 }
 
 // Owns an engine with the scene manager's view on the stage.

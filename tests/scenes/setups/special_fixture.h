@@ -18,9 +18,10 @@ class SpecialWorld : public range_test::RangeWorld {
  public:
   explicit SpecialWorld(eng::EngineOptions opts = range_test::options()) : RangeWorld(std::move(opts)) {}
 
-  template <typename T>
-  T& enterAs(const std::string& scene) {
-    return dynamic_cast<T&>(enter(scene));
+  // Shows a scene at once and returns its state.
+  template <typename State>
+  State& enterFor(const std::string& scene) {
+    return range_test::stateOf<State>(enter(scene));
   }
 
 
