@@ -47,7 +47,7 @@ const std::vector<PlayScene>& playScenes() {
       {"level7", "loadlevel7", {"setup7ButtonID", "Setup 7", 640, 140}, canSetup(7)},
       {"level8", "loadlevel8", {"setup8ButtonID", "Setup 8", 830, 140}, canSetup(8)},
       {"level9", "loadlevel9", {"setup9ButtonID", "Setup 9", 260, 200}, setups::makeSetup9},
-      {"level10", "loadlevel10", {"setup10ButtonID", "Setup 10", 450, 200}, setups::makeSetup10Scene},
+      {"level10", "loadlevel10", {"setup10ButtonID", "Setup 10", 450, 200}, setups::makeSetup10},
       {"level11", "loadlevel11", {"setup11ButtonID", "Setup 11", 640, 200}, blastSetup(11)},
       {"level12", "loadlevel12", {"setup12ButtonID", "Setup 12", 830, 200}, blastSetup(12)},
       {"level13", "loadlevel13", {"setup13ButtonID", "Setup 13", 260, 260}, setups::makeSetup13},

@@ -23,7 +23,7 @@
 // A play scene is a factory function, and one with state of its own is written one
 // way:
 //
-//   struct Setup9State { eng::DisplayPtr wheels[2], pins[2]; };  // in the header
+//   struct Setup9State { std::array<eng::DisplayPtr, 2> wheels, pins; };  // in the header
 //
 //   std::unique_ptr<eng::Scene> makeSetup9(range::RangeContext ctx) {
 //     auto st = std::make_shared<Setup9State>();
@@ -39,8 +39,8 @@
 // and each reaches it through the RangeScene& it is handed. What a step hands on
 // to the engine goes at the tear-down: physics drops every collision listener at
 // step 1 and a cancelled timer drops its step, so those may hold the scene and the
-// state. Scenes without state of their own (Setups 1 to 8, Can Toss) just fill the
-// slots. No play scene subclasses RangeScene; tests read the state through state<T>().
+// state. Scenes without state of their own (Setups 1 to 8) just fill the slots.
+// No play scene subclasses RangeScene; tests read the state through state<T>().
 #pragma once
 
 #include <any>

@@ -54,7 +54,7 @@ void addSetup10MenuDivider(eng::Group& menuGroup) {
   eng::newRect(&menuGroup, 265, 212, 725, 2)->fill = eng::Color{0, 0, 0, 55};
 }
 
-std::unique_ptr<eng::Scene> makeSetup10Scene(range::RangeContext ctx) {
+std::unique_ptr<eng::Scene> makeSetup10(range::RangeContext ctx) {
   auto st = std::make_shared<Setup10State>();
   range::RangeSlots slots;
   slots.title = "SETUP 10";

@@ -36,6 +36,6 @@ struct Setup10State {
   std::vector<bool> goneOff;
 };
 
-std::unique_ptr<eng::Scene> makeSetup10Scene(range::RangeContext ctx);
+std::unique_ptr<eng::Scene> makeSetup10(range::RangeContext ctx);
 
 }  // namespace setups
