@@ -1,5 +1,5 @@
-// The loading scenes: one template, one entry per play scene. Each shows "LOADING" for 500 ms,
-// counts one ad-pacing step and then crossfades to its play scene.
+// The loading scenes: one template, one entry per play scene. Each shows "LOADING"
+// for 500 ms, counts one ad-pacing step and then crossfades to its play scene.
 #pragma once
 
 #include <functional>

@@ -101,7 +101,8 @@ void TabMenu::build(Host host) {
       {"soundOffButtonID", "Sound Off", 40, 140, &TabMenu::onSoundOff},
       {"helpButtonID", "Help", 40, 200, &TabMenu::onHelp},
   };
-  for (const auto& b : own) addTextButton(b.id, b.label, b.x, b.y, [this, action = b.action] { (this->*action)(); });
+  for (const auto& b : own)
+    addTextButton(b.id, b.label, b.x, b.y, [this, action = b.action] { (this->*action)(); });
 }
 
 void TabMenu::addMoreGames() {

@@ -3,7 +3,8 @@
 
 namespace setups {
 
-eng::DisplayPtr makeBalloon(range::RangeScene& scene, const shapedefs::ShapeTable& table, double cx, double cy) {
+eng::DisplayPtr makeBalloon(range::RangeScene& scene, const shapedefs::ShapeTable& table, double cx,
+                            double cy) {
   auto balloon = eng::newImageRect(nullptr, kBalloonImage, kBalloonW, kBalloonH);
   balloon->x = cx;
   balloon->y = cy;

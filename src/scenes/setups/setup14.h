@@ -18,7 +18,8 @@ inline constexpr double kSetup14BalloonX = 580, kSetup14BalloonY = 180;
 
 // A "balloon.png" drawn 92 x 142 centred at (cx, cy), tagged, with its dynamic
 // shape-table body, inserted into the scene group.
-eng::DisplayPtr makeBalloon(range::RangeScene& scene, const shapedefs::ShapeTable& table, double cx, double cy);
+eng::DisplayPtr makeBalloon(range::RangeScene& scene, const shapedefs::ShapeTable& table, double cx,
+                            double cy);
 
 struct Setup14State {
   BoxWalls box;

@@ -7,7 +7,9 @@
 
 namespace setups {
 
-long roundedRandomInRange(double low, double high) { return eng::nearestWhole(eng::rng().inRange(low, high)); }
+long roundedRandomInRange(double low, double high) {
+  return eng::nearestWhole(eng::rng().inRange(low, high));
+}
 
 namespace {
 
