@@ -1,4 +1,4 @@
-// Shared set-up of the range benchmarks: a headless engine showing a can setup,
+// Shared set-up of the range benchmarks: a headless engine with the play scenes,
 // the scripted play (a shot every 100 ms) and percentiles.
 #pragma once
 
@@ -12,7 +12,8 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/runner.h"
-#include "scenes/range/can_setups.h"
+#include "scenes/play_scenes.h"
+#include "scenes/range/range_scene.h"
 
 namespace range_bench {
 
@@ -22,6 +23,9 @@ inline double msSince(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
+// Setup 1, the first row of the play-scene table.
+inline const char* setup1() { return play::playScenes().front().name; }
+
 inline double percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -29,7 +33,7 @@ inline double percentile(std::vector<double> v, double p) {
   return v[std::min(i, v.size() - 1)];
 }
 
-// A headless engine with Setups 1 to 8 registered and the scene view on the stage.
+// A headless engine with every play scene registered and the scene view on the stage.
 class World {
  public:
   World() : engine(options()) {
@@ -38,7 +42,7 @@ class World {
     engine.stage().insert(engine.scenes().view());
     range::RangeContext ctx;
     ctx.engine = &engine;
-    range::registerCanSetups(engine.scenes(), ctx);
+    play::addPlayScenes(engine.scenes(), ctx);
   }
 
   static eng::EngineOptions options() {

@@ -139,7 +139,7 @@ int main() {
   {
     eng::Renderer renderer(sdl, e);
     QuadList quads(sdl, e);
-    e.scenes().go("level1", eng::Transition::None);
+    e.scenes().go(setup1(), eng::Transition::None);
     renderer.draw();  // both caches warm before timing
     drawBare(sdl, quads.collect());
     ShotScript script(e.now());

@@ -16,7 +16,7 @@ int main() {
   size_t maxParticles = 0, maxBodies = 0;
   int shots = 0;
   for (int run = 0; run < kRuns; ++run) {
-    e.scenes().go("level1", eng::Transition::None);
+    e.scenes().go(setup1(), eng::Transition::None);
     // Registered after the scene's own handler, so it runs last before the step.
     Clock::time_point beforeStep;
     auto mark = e.onFrame([&beforeStep](const eng::FrameEvent&) { beforeStep = Clock::now(); });

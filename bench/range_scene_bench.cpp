@@ -4,6 +4,7 @@
 #include <map>
 
 #include "range_bench_common.h"
+#include "scenes/range/can_setups.h"
 
 namespace {
 
@@ -23,11 +24,13 @@ int main() {
   World w;
   eng::Engine& e = w.engine;
   const auto& setups = range::canSetups();
+  // The can setups are the table's first rows, in their order.
+  const auto& rows = play::playScenes();
 
   // First, before anything else has raised the peak: changes through the scene
   // manager, each scene played for a second with shots.
   auto change = [&](int i) {
-    e.scenes().go(setups[static_cast<size_t>(i) % setups.size()].scene, eng::Transition::None);
+    e.scenes().go(rows[static_cast<size_t>(i) % setups.size()].name, eng::Transition::None);
     ShotScript script(e.now());
     double end = e.now() + 1000;
     while (e.now() < end) {
@@ -62,19 +65,19 @@ int main() {
         scene.clean();
         group->removeSelf();
       }
-      cost[s.scene].push_back(msSince(t0));
+      cost[s.title].push_back(msSince(t0));
       e.runFrame();
     }
   std::printf("range scene changes: build + tear-down, p50 of %d rounds\n", kRounds);
   for (const auto& s : setups)
     std::printf(
-        "  %-7s %2zu cans  p50 %.3f ms  p99 %.3f ms\n", s.scene.c_str(),
+        "  %-8s %2zu cans  p50 %.3f ms  p99 %.3f ms\n", s.title.c_str(),
         [&] {
           size_t n = 0;
           for (auto& st : s.stands) n += range::canPositions(st.stack, st.top).size();
           return n;
         }(),
-        percentile(cost[s.scene], 50), percentile(cost[s.scene], 99));
+        percentile(cost[s.title], 50), percentile(cost[s.title], 99));
 
   return 0;
 }

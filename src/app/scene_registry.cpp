@@ -9,10 +9,7 @@
 #include "scenes/menus/apps_screen_orig.h"
 #include "scenes/menus/loading_scene.h"
 #include "scenes/menus/main_screen.h"
-#include "scenes/range/can_setups.h"
-#include "scenes/setups/bomb_setups.h"
-#include "scenes/setups/special_setups.h"
-#include "scenes/toss/toss_modes.h"
+#include "scenes/play_scenes.h"
 
 namespace app {
 
@@ -36,11 +33,6 @@ range::RangeContext rangeContext(App& a) {
   return {&a.engine(), [app] { app->rateAppLib().offerRating(); }};
 }
 
-template <typename Make>
-std::function<std::unique_ptr<eng::Scene>(App&)> playScene(Make make) {
-  return [make](App& a) { return make(rangeContext(a)); };
-}
-
 std::vector<SceneEntry> buildTable() {
   std::vector<SceneEntry> t;
   t.push_back({"main-screen",
@@ -52,12 +44,8 @@ std::vector<SceneEntry> buildTable() {
                                                                 [&pacing] { pacing.showAdFunction(); });
                  }});
   }
-  for (const auto& setup : range::canSetups()) {
-    t.push_back({setup.scene, [&setup](App& a) { return range::makeCanSetupScene(setup, rangeContext(a)); }});
-  }
-  for (const auto& [name, make] : setups::specialSetups()) t.push_back({name, playScene(make)});
-  for (const auto& [name, make] : setups::bombSetupScenes()) t.push_back({name, playScene(make)});
-  for (const auto& mode : toss::tossModes()) t.push_back({mode.name, playScene(mode.make)});
+  for (const auto& row : play::playScenes())
+    t.push_back({row.name, [make = row.make](App& a) { return make(rangeContext(a)); }});
   t.push_back({"apps-screen", [](App& a) {
                  return std::make_unique<menus::AppsScreen>(a.engine(), a.storePopups(), true);
                }});

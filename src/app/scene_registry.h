@@ -12,13 +12,16 @@ namespace app {
 
 class App;
 
+// Builds a fresh scene of the app for each entry.
+using AppSceneFactory = std::function<std::unique_ptr<eng::Scene>(App&)>;
+
 struct SceneEntry {
   std::string name;
-  std::function<std::unique_ptr<eng::Scene>(App&)> make;
+  AppSceneFactory make;
 };
 
-// The flow (main screen, the 24 loading scenes, the more-games screen) and the spare
-// modules. Play scenes are added to this table as they are built.
+// The flow (main screen, the loading scenes, the play scenes, the more-games
+// screen) and the spare modules.
 const std::vector<SceneEntry>& sceneTable();
 
 void registerScenes(App& app);

@@ -3,39 +3,14 @@
 
 #include "app/config.h"
 #include "engine/widgets.h"
+#include "scenes/play_scenes.h"
 
 namespace menus {
 
 const std::vector<LoadingEntry>& loadingScenes() {
   static const std::vector<LoadingEntry> table = [] {
-    const char* targets[] = {
-        "level1",
-        "level2",
-        "level3",
-        "level4",
-        "level5",
-        "level6",
-        "level7",
-        "level8",
-        "level9",
-        "level10",
-        "level11",
-        "level12",
-        "level13",
-        "level14",
-        "level15",
-        "level16",
-        "level1-can-toss",
-        "level1-bomb-toss",
-        "level1-balloon-toss",
-        "level1-barrel",
-        "level1-toss25",
-        "level1-toss50",
-        "level1-toss75",
-        "level1-toss100",
-    };
     std::vector<LoadingEntry> t;
-    for (const char* target : targets) t.push_back({std::string("load") + target, target});
+    for (const auto& row : play::playScenes()) t.push_back({row.loadingScene, row.name});
     return t;
   }();
   return table;

@@ -1,5 +1,5 @@
-// The loading scenes: one template, 24 entries. Each shows "LOADING" for 500 ms,
-// counts one ad-pacing step and then crossfades to its play scene.
+// The loading scenes: one template, one entry per play scene. Each shows "LOADING"
+// for 500 ms, counts one ad-pacing step and then crossfades to its play scene.
 #pragma once
 
 #include <functional>
@@ -11,11 +11,11 @@
 namespace menus {
 
 struct LoadingEntry {
-  std::string name;    // "load" + target
+  std::string name;
   std::string target;  // the play scene
 };
 
-// In the order of the tab menu's scene buttons.
+// In the order of the play-scene table.
 const std::vector<LoadingEntry>& loadingScenes();
 
 class LoadingScene : public eng::Scene {

@@ -1,6 +1,8 @@
 // The tab menu's children, slides and button actions.
 #include "scenes/menus/tab_menu.h"
 
+#include "scenes/play_scenes.h"
+
 namespace menus {
 
 namespace {
@@ -10,37 +12,15 @@ constexpr eng::Color kLabelColor{255, 255, 255, 255};
 constexpr double kLabelSize = 24;
 constexpr double kButtonW = 164, kButtonH = 44;
 
-}  // namespace
+// The buttons that lead to no play scene, below the scene buttons.
+struct OwnButton {
+  const char* id;
+  const char* label;
+  double x, y;
+  void (TabMenu::*action)();
+};
 
-const std::vector<TabMenu::SceneButton>& TabMenu::sceneButtons() {
-  static const std::vector<SceneButton> table = {
-      {"setup1ButtonID", "Setup 1", 260, 80, "loadlevel1"},
-      {"setup2ButtonID", "Setup 2", 450, 80, "loadlevel2"},
-      {"setup3ButtonID", "Setup 3", 640, 80, "loadlevel3"},
-      {"setup4ButtonID", "Setup 4", 830, 80, "loadlevel4"},
-      {"setup5ButtonID", "Setup 5", 260, 140, "loadlevel5"},
-      {"setup6ButtonID", "Setup 6", 450, 140, "loadlevel6"},
-      {"setup7ButtonID", "Setup 7", 640, 140, "loadlevel7"},
-      {"setup8ButtonID", "Setup 8", 830, 140, "loadlevel8"},
-      {"setup9ButtonID", "Setup 9", 260, 200, "loadlevel9"},
-      {"setup10ButtonID", "Setup 10", 450, 200, "loadlevel10"},
-      {"setup11ButtonID", "Setup 11", 640, 200, "loadlevel11"},
-      {"setup12ButtonID", "Setup 12", 830, 200, "loadlevel12"},
-      {"setup13ButtonID", "Setup 13", 260, 260, "loadlevel13"},
-      {"setup14ButtonID", "Setup 14", 450, 260, "loadlevel14"},
-      {"setup15ButtonID", "Setup 15", 640, 260, "loadlevel15"},
-      {"setup16ButtonID", "Setup 16", 830, 260, "loadlevel16"},
-      {"setup1bButtonID", "Can Toss", 260, 360, "loadlevel1-can-toss"},
-      {"setup1cButtonID", "Bomb Toss", 450, 360, "loadlevel1-bomb-toss"},
-      {"setup1dButtonID", "Balloon Toss", 640, 360, "loadlevel1-balloon-toss"},
-      {"setup1eeButtonID", "Barrel Shot", 830, 360, "loadlevel1-barrel"},
-      {"setup1eButtonID", "Toss 25", 260, 420, "loadlevel1-toss25"},
-      {"setup1fButtonID", "Toss 50", 450, 420, "loadlevel1-toss50"},
-      {"setup1gButtonID", "Toss 75", 640, 420, "loadlevel1-toss75"},
-      {"setup1hButtonID", "Toss 100", 830, 420, "loadlevel1-toss100"},
-  };
-  return table;
-}
+}  // namespace
 
 std::string TabMenu::helpMessage(bool tossMode) {
   // The toss modes have always shipped with this spelling; keep it.
@@ -108,16 +88,21 @@ void TabMenu::build(Host host) {
   menuTab->y = 7;
   buttons_.push_back(menuTab);
 
-  auto& scenes = sceneButtons();
+  auto& scenes = play::playScenes();
   for (size_t i = 0; i < scenes.size(); ++i) {
+    // Between the setups and the toss modes.
     if (i == 16) eng::newRect(group_.get(), 265, 332, 725, 2)->fill = kDividerColor;
-    std::string target = scenes[i].target;
-    addTextButton(scenes[i].id, scenes[i].label, scenes[i].x, scenes[i].y,
-                  [this, target] { onSceneButton(target); });
+    const play::MenuButton& b = scenes[i].button;
+    std::string target = scenes[i].loadingScene;
+    addTextButton(b.id, b.label, b.x, b.y, [this, target] { onSceneButton(target); });
   }
-  addTextButton("soundOnButtonID", "Sound On", 40, 80, [this] { onSoundOn(); });
-  addTextButton("soundOffButtonID", "Sound Off", 40, 140, [this] { onSoundOff(); });
-  addTextButton("helpButtonID", "Help", 40, 200, [this] { onHelp(); });
+  static const OwnButton own[] = {
+      {"soundOnButtonID", "Sound On", 40, 80, &TabMenu::onSoundOn},
+      {"soundOffButtonID", "Sound Off", 40, 140, &TabMenu::onSoundOff},
+      {"helpButtonID", "Help", 40, 200, &TabMenu::onHelp},
+  };
+  for (const auto& b : own)
+    addTextButton(b.id, b.label, b.x, b.y, [this, action = b.action] { (this->*action)(); });
 }
 
 void TabMenu::addMoreGames() {

@@ -48,15 +48,6 @@ class TabMenu {
     std::function<void(eng::Group& menuGroup)> afterVerticalDivider;
   };
 
-  // One scene button: its id, label, top-left corner in the menu group and the
-  // loading scene it leads to.
-  struct SceneButton {
-    const char* id;
-    const char* label;
-    double x, y;
-    const char* target;
-  };
-  static const std::vector<SceneButton>& sceneButtons();  // the 24, in menu order
   static std::string helpMessage(bool tossMode);
 
   // Create: the menu group at x 0 and the closed height, state "down".

@@ -25,8 +25,7 @@ CanStack pyramid(double left, int bottom) {
 }
 
 CanSetup setup(int n, std::vector<StandPlacement> stands, double rateOfferMs = 0) {
-  return CanSetup{n, "level" + std::to_string(n), "SETUP " + std::to_string(n), std::move(stands),
-                  rateOfferMs};
+  return CanSetup{n, "SETUP " + std::to_string(n), std::move(stands), rateOfferMs};
 }
 
 }  // namespace
@@ -47,9 +46,9 @@ const std::vector<CanSetup>& canSetups() {
   return table;
 }
 
-const CanSetup* findCanSetup(const std::string& scene) {
+const CanSetup* findCanSetup(int number) {
   for (auto& s : canSetups())
-    if (s.scene == scene) return &s;
+    if (s.number == number) return &s;
   return nullptr;
 }
 
@@ -95,13 +94,5 @@ RangeSlots canSetupSlots(const CanSetup& setup) {
 std::unique_ptr<eng::Scene> makeCanSetupScene(const CanSetup& setup, RangeContext ctx) {
   return std::make_unique<RangeScene>(std::move(ctx), canSetupSlots(setup));
 }
-
-void registerCanSetups(eng::SceneManager& scenes, RangeContext ctx) {
-  for (auto& s : canSetups()) {
-    const CanSetup* setup = &s;
-    scenes.add(s.scene, [ctx, setup] { return makeCanSetupScene(*setup, ctx); });
-  }
-}
-
 
 }  // namespace range

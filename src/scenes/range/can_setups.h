@@ -35,14 +35,13 @@ struct StandPlacement {
 
 struct CanSetup {
   int number = 0;
-  std::string scene;  // "level1" ...
   std::string title;  // "SETUP 1" ...
   std::vector<StandPlacement> stands;
   double rateOfferMs = 0;  // 0: no rate offer
 };
 
 const std::vector<CanSetup>& canSetups();
-const CanSetup* findCanSetup(const std::string& scene);
+const CanSetup* findCanSetup(int number);
 
 // Top-left corners of a stack's cans on a stand whose top edge is standTop, in the
 // order they are built (columns left to right, each bottom up; pyramids row by row
@@ -54,10 +53,7 @@ void buildCanTargets(RangeScene& scene, const CanSetup& setup);
 // The range scene slots of one setup.
 RangeSlots canSetupSlots(const CanSetup& setup);
 
-// A fresh scene of one setup, for a scene table.
+// A fresh scene of one setup, for the play-scene table.
 std::unique_ptr<eng::Scene> makeCanSetupScene(const CanSetup& setup, RangeContext ctx);
-
-// Registers level1 ... level8.
-void registerCanSetups(eng::SceneManager& scenes, RangeContext ctx);
 
 }  // namespace range

@@ -27,8 +27,11 @@ std::shared_ptr<eng::RectShape> marginBar(eng::Group& group, double cx) {
 
 }  // namespace
 
-RangeScene::RangeScene(RangeContext ctx, RangeSlots slots)
-    : ctx_(std::move(ctx)), slots_(std::move(slots)), self_(std::make_shared<RangeScene*>(this)) {}
+RangeScene::RangeScene(RangeContext ctx, RangeSlots slots, std::any state)
+    : ctx_(std::move(ctx)),
+      state_(std::move(state)),
+      slots_(std::move(slots)),
+      self_(std::make_shared<RangeScene*>(this)) {}
 
 RangeScene::~RangeScene() {
   // A scene dropped without its clean (an app shutting down) still lets go of the

@@ -19,8 +19,31 @@
 //   1 physics stopped   2 frame handler, fire handler   [tearDownAfterHandlers]
 //   3 all sound stopped   4 sounds released (click, launch, shot, extra)
 //   5 garbage-collection timer, then the scene's own timers   6 tab menu   7 particles
+//
+// A play scene is a factory function, and one with state of its own is written one
+// way:
+//
+//   struct Setup9State { std::array<eng::DisplayPtr, 2> wheels, pins; };  // in the header
+//
+//   std::unique_ptr<eng::Scene> makeSetup9(range::RangeContext ctx) {
+//     auto st = std::make_shared<Setup9State>();
+//     range::RangeSlots s;
+//     s.title = "SETUP 9";
+//     s.targets = [st](range::RangeScene& scene) { buildWheels(scene, *st); };
+//     ...
+//     return std::make_unique<range::RangeScene>(std::move(ctx), std::move(s), st);
+//   }
+//
+// The slots capture the state's shared_ptr and the scene keeps it as well, so the
+// state lives exactly as long as the scene; no step runs before the scene exists,
+// and each reaches it through the RangeScene& it is handed. What a step hands on
+// to the engine goes at the tear-down: physics drops every collision listener at
+// step 1 and a cancelled timer drops its step, so those may hold the scene and the
+// state. Scenes without state of their own (Setups 1 to 8) just fill the slots.
+// No play scene subclasses RangeScene; tests read the state through state<T>().
 #pragma once
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,18 +57,12 @@
 #include "engine/widgets.h"
 #include "scenes/menus/tab_menu.h"
 #include "scenes/range/gun.h"
+#include "scenes/range/range_context.h"
 #include "scenes/range/range_bodies.h"
 
 namespace range {
 
 class RangeScene;
-
-// What every range scene needs from the app.
-struct RangeContext {
-  eng::Engine* engine = nullptr;
-  // The rate prompt's offer (Setup 2 makes one 1000 ms after entry).
-  std::function<void()> offerRating;
-};
 
 using SceneStep = std::function<void(RangeScene&)>;
 
@@ -79,7 +96,7 @@ class RangeScene : public eng::Scene, public menus::TabMenuHost {
   static constexpr double kGarbagePeriodMs = 5000;
   static constexpr double kBulletForce = 1200;
 
-  RangeScene(RangeContext ctx, RangeSlots slots);
+  RangeScene(RangeContext ctx, RangeSlots slots, std::any state = {});
   ~RangeScene() override;
 
   eng::GroupPtr create() override;
@@ -105,6 +122,12 @@ class RangeScene : public eng::Scene, public menus::TabMenuHost {
   Gun& gun() const { return *gun_; }
   const BoundaryWalls& walls() const { return walls_; }
   const std::vector<eng::DisplayPtr>& stands() const { return stands_; }
+  // The state the factory handed over as a std::shared_ptr<State>, or null.
+  template <typename State>
+  State* state() const {
+    auto* held = std::any_cast<std::shared_ptr<State>>(&state_);
+    return held ? held->get() : nullptr;
+  }
 
   // Loads a sound that tear-down releases after the frame's three.
   eng::SoundPtr loadSound(const std::string& file);
@@ -135,6 +158,7 @@ class RangeScene : public eng::Scene, public menus::TabMenuHost {
   void buildMenu();
 
   RangeContext ctx_;
+  std::any state_;  // before the slots, so it outlives them
   RangeSlots slots_;
   std::shared_ptr<RangeScene*> self_;  // the dump section's view of this scene
 

@@ -12,15 +12,7 @@ namespace setups {
 
 namespace {
 
-constexpr int kBombs = 3;
-
-// What the scene's slots share; it lives as long as the scene.
-struct Setup10State {
-  std::array<ExplosionPtr, kBombs> explosions;
-  eng::SoundPtr explosionSound;
-  std::vector<eng::DisplayPtr> bombs;
-  std::vector<bool> goneOff;
-};
+constexpr int kBombs = kSetup10Bombs;
 
 int bombIndex(const std::string& name) {
   for (int i = 0; i < kBombs; ++i)
@@ -62,7 +54,7 @@ void addSetup10MenuDivider(eng::Group& menuGroup) {
   eng::newRect(&menuGroup, 265, 212, 725, 2)->fill = eng::Color{0, 0, 0, 55};
 }
 
-range::RangeSlots setup10Slots() {
+std::unique_ptr<eng::Scene> makeSetup10(range::RangeContext ctx) {
   auto st = std::make_shared<Setup10State>();
   range::RangeSlots slots;
   slots.title = "SETUP 10";
@@ -86,20 +78,14 @@ range::RangeSlots setup10Slots() {
   };
   slots.menuAfterVerticalDivider = addSetup10MenuDivider;
   slots.collisionHookUp = [st](range::RangeScene& scene) {
-    range::RangeScene* s = &scene;
-    Setup10State* state = st.get();
     for (auto& stand : scene.stands()) scene.attachStandHandler(stand.get());
     for (auto& bomb : st->bombs)
       scene.engine()
           .physics()
           .bodyOf(bomb.get())
-          .addCollisionListener([s, state](const eng::CollisionEvent& ev) { onBomb(*s, *state, ev); });
+          .addCollisionListener([&scene, st](const eng::CollisionEvent& ev) { onBomb(scene, *st, ev); });
   };
-  return slots;
-}
-
-std::unique_ptr<eng::Scene> makeSetup10Scene(range::RangeContext ctx) {
-  return std::make_unique<range::RangeScene>(std::move(ctx), setup10Slots());
+  return std::make_unique<range::RangeScene>(std::move(ctx), std::move(slots), st);
 }
 
 }  // namespace setups

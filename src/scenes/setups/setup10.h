@@ -5,14 +5,14 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/display.h"
 #include "engine/scene_manager.h"
 #include "scenes/range/range_scene.h"
+#include "scenes/setups/explosion.h"
 
 namespace setups {
-
-inline constexpr const char* kSetup10Scene = "level10";
 
 struct Setup10Target {
   const char* image;
@@ -27,7 +27,15 @@ const std::array<Setup10Target, 6>& setup10Targets();
 // buttons, right after the vertical divider.
 void addSetup10MenuDivider(eng::Group& menuGroup);
 
-range::RangeSlots setup10Slots();
-std::unique_ptr<eng::Scene> makeSetup10Scene(range::RangeContext ctx);
+inline constexpr int kSetup10Bombs = 3;
+
+struct Setup10State {
+  std::array<ExplosionPtr, kSetup10Bombs> explosions;
+  eng::SoundPtr explosionSound;
+  std::vector<eng::DisplayPtr> bombs;
+  std::vector<bool> goneOff;
+};
+
+std::unique_ptr<eng::Scene> makeSetup10(range::RangeContext ctx);
 
 }  // namespace setups

@@ -6,39 +6,28 @@
 #include <vector>
 
 #include "engine/display.h"
-#include "scenes/range/range_scene.h"
+#include "engine/scene_manager.h"
+#include "scenes/range/range_context.h"
 
 namespace setups {
 
-class Setup13Scene : public range::RangeScene {
- public:
-  static constexpr const char* kName = "level13";
-  static constexpr int kLinks = 14;
-  static constexpr double kChainX = 728;
-  static constexpr double kLinkPitch = 14;
-  static constexpr double kBarX = 730, kBarY = 100, kBarW = 120, kBarH = 20;
-  static constexpr double kCoinY = 292, kCoinRadius = 46;
+namespace setup13 {
+inline constexpr int kLinks = 14;
+inline constexpr double kChainX = 728;
+inline constexpr double kLinkPitch = 14;
+inline constexpr double kBarX = 730, kBarY = 100, kBarW = 120, kBarH = 20;
+inline constexpr double kCoinY = 292, kCoinRadius = 46;
 
-  explicit Setup13Scene(range::RangeContext ctx);
+// Build-pose centre of link k (1-based) and the anchor of chain joint k.
+inline double linkY(int k) { return 105 + kLinkPitch * k; }
+inline double jointY(int k) { return 96 + kLinkPitch * k; }
+}  // namespace setup13
 
-  // Build-pose centre of link k (1-based) and the anchor of chain joint k.
-  static double linkY(int k) { return 105 + kLinkPitch * k; }
-  static double jointY(int k) { return 96 + kLinkPitch * k; }
-
-  const eng::DisplayPtr& bar() const { return bar_; }
-  const std::vector<eng::DisplayPtr>& links() const { return links_; }
-  const eng::DisplayPtr& coin() const { return coin_; }
+struct Setup13State {
+  eng::DisplayPtr bar, coin;
   // The body the last chain joint attached to (link 13 after the build).
-  const eng::DisplayPtr& prevLink() const { return prevLink_; }
-
- private:
-  static range::RangeSlots slots(Setup13Scene* self);
-  void buildPendulum();
-  eng::DisplayPtr makeLink(int k);
-  void hangCoin();
-
-  eng::DisplayPtr bar_, coin_, prevLink_;
-  std::vector<eng::DisplayPtr> links_;
+  eng::DisplayPtr prevLink;
+  std::vector<eng::DisplayPtr> links;
 };
 
 std::unique_ptr<eng::Scene> makeSetup13(range::RangeContext ctx);

@@ -3,7 +3,8 @@
 
 namespace setups {
 
-eng::DisplayPtr makeBalloon(range::RangeScene& scene, const shapedefs::ShapeTable& table, double cx, double cy) {
+eng::DisplayPtr makeBalloon(range::RangeScene& scene, const shapedefs::ShapeTable& table, double cx,
+                            double cy) {
   auto balloon = eng::newImageRect(nullptr, kBalloonImage, kBalloonW, kBalloonH);
   balloon->x = cx;
   balloon->y = cy;
@@ -13,24 +14,16 @@ eng::DisplayPtr makeBalloon(range::RangeScene& scene, const shapedefs::ShapeTabl
   return balloon;
 }
 
-Setup14Scene::Setup14Scene(range::RangeContext ctx) : Setup14Scene(std::move(ctx), std::make_shared<BoxWalls>()) {}
-
-Setup14Scene::Setup14Scene(range::RangeContext ctx, std::shared_ptr<BoxWalls> box)
-    : RangeScene(std::move(ctx), slots(this, box)), box_(std::move(box)) {}
-
-range::RangeSlots Setup14Scene::slots(Setup14Scene* self, const std::shared_ptr<BoxWalls>& box) {
+std::unique_ptr<eng::Scene> makeSetup14(range::RangeContext ctx) {
+  auto st = std::make_shared<Setup14State>();
   range::RangeSlots s;
   s.title = "SETUP 14";
-  s.targets = [self](range::RangeScene& scene) {
+  s.targets = [st](range::RangeScene& scene) {
     auto table = shapedefs::physicsData(1);
-    self->balloon_ = makeBalloon(scene, table, kBalloonX, kBalloonY);
+    st->balloon = makeBalloon(scene, table, kSetup14BalloonX, kSetup14BalloonY);
   };
-  addBoxWalls(s, box);
-  return s;
-}
-
-std::unique_ptr<eng::Scene> makeSetup14(range::RangeContext ctx) {
-  return std::make_unique<Setup14Scene>(std::move(ctx));
+  addBoxWalls(s, std::shared_ptr<BoxWalls>(st, &st->box));
+  return std::make_unique<range::RangeScene>(std::move(ctx), std::move(s), st);
 }
 
 }  // namespace setups

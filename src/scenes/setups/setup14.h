@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/display.h"
+#include "engine/scene_manager.h"
 #include "scenes/range/range_scene.h"
 #include "scenes/setups/box_walls.h"
 #include "scenes/setups/shapedefs.h"
@@ -13,27 +14,16 @@ namespace setups {
 
 inline constexpr const char* kBalloonImage = "balloon.png";
 inline constexpr double kBalloonW = 92, kBalloonH = 142;
+inline constexpr double kSetup14BalloonX = 580, kSetup14BalloonY = 180;
 
 // A "balloon.png" drawn 92 x 142 centred at (cx, cy), tagged, with its dynamic
 // shape-table body, inserted into the scene group.
-eng::DisplayPtr makeBalloon(range::RangeScene& scene, const shapedefs::ShapeTable& table, double cx, double cy);
+eng::DisplayPtr makeBalloon(range::RangeScene& scene, const shapedefs::ShapeTable& table, double cx,
+                            double cy);
 
-class Setup14Scene : public range::RangeScene {
- public:
-  static constexpr const char* kName = "level14";
-  static constexpr double kBalloonX = 580, kBalloonY = 180;
-
-  explicit Setup14Scene(range::RangeContext ctx);
-
-  const BoxWalls& box() const { return *box_; }
-  const eng::DisplayPtr& balloon() const { return balloon_; }
-
- private:
-  Setup14Scene(range::RangeContext ctx, std::shared_ptr<BoxWalls> box);
-  static range::RangeSlots slots(Setup14Scene* self, const std::shared_ptr<BoxWalls>& box);
-
-  std::shared_ptr<BoxWalls> box_;
-  eng::DisplayPtr balloon_;
+struct Setup14State {
+  BoxWalls box;
+  eng::DisplayPtr balloon;
 };
 
 std::unique_ptr<eng::Scene> makeSetup14(range::RangeContext ctx);

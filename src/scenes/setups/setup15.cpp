@@ -7,33 +7,31 @@
 
 namespace setups {
 
-long roundedRandomInRange(double low, double high) { return eng::nearestWhole(eng::rng().inRange(low, high)); }
-
-Setup15Scene::Setup15Scene(range::RangeContext ctx) : Setup15Scene(std::move(ctx), std::make_shared<BoxWalls>()) {}
-
-Setup15Scene::Setup15Scene(range::RangeContext ctx, std::shared_ptr<BoxWalls> box)
-    : RangeScene(std::move(ctx), slots(this, box)), box_(std::move(box)) {}
-
-range::RangeSlots Setup15Scene::slots(Setup15Scene* self, const std::shared_ptr<BoxWalls>& box) {
-  range::RangeSlots s;
-  s.title = "SETUP 15";
-  s.targets = [self](range::RangeScene&) { self->buildBalloons(); };
-  addBoxWalls(s, box);
-  return s;
+long roundedRandomInRange(double low, double high) {
+  return eng::nearestWhole(eng::rng().inRange(low, high));
 }
 
-void Setup15Scene::buildBalloons() {
+namespace {
+
+void buildBalloons(range::RangeScene& scene, Setup15State& st) {
   auto table = shapedefs::physicsData(1);
-  for (int i = 0; i < kBalloons; ++i) {
+  for (int i = 0; i < kSetup15Balloons; ++i) {
     // x before y, and each balloon whole before the next draw; no overlap check.
-    double x = static_cast<double>(roundedRandomInRange(kMinX, kMaxX));
-    double y = static_cast<double>(roundedRandomInRange(kMinY, kMaxY));
-    balloons_.push_back(makeBalloon(*this, table, x, y));
+    double x = static_cast<double>(roundedRandomInRange(kSetup15MinX, kSetup15MaxX));
+    double y = static_cast<double>(roundedRandomInRange(kSetup15MinY, kSetup15MaxY));
+    st.balloons.push_back(makeBalloon(scene, table, x, y));
   }
 }
 
+}  // namespace
+
 std::unique_ptr<eng::Scene> makeSetup15(range::RangeContext ctx) {
-  return std::make_unique<Setup15Scene>(std::move(ctx));
+  auto st = std::make_shared<Setup15State>();
+  range::RangeSlots s;
+  s.title = "SETUP 15";
+  s.targets = [st](range::RangeScene& scene) { buildBalloons(scene, *st); };
+  addBoxWalls(s, std::shared_ptr<BoxWalls>(st, &st->box));
+  return std::make_unique<range::RangeScene>(std::move(ctx), std::move(s), st);
 }
 
 }  // namespace setups

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "engine/display.h"
-#include "scenes/range/range_scene.h"
+#include "engine/scene_manager.h"
+#include "scenes/range/range_context.h"
 #include "scenes/setups/box_walls.h"
 
 namespace setups {
@@ -15,24 +16,12 @@ namespace setups {
 // [0, 1) from the game's one generator.
 long roundedRandomInRange(double low, double high);
 
-class Setup15Scene : public range::RangeScene {
- public:
-  static constexpr const char* kName = "level15";
-  static constexpr int kBalloons = 6;
-  static constexpr double kMinX = 300, kMaxX = 900, kMinY = 100, kMaxY = 500;
+inline constexpr int kSetup15Balloons = 6;
+inline constexpr double kSetup15MinX = 300, kSetup15MaxX = 900, kSetup15MinY = 100, kSetup15MaxY = 500;
 
-  explicit Setup15Scene(range::RangeContext ctx);
-
-  const BoxWalls& box() const { return *box_; }
-  const std::vector<eng::DisplayPtr>& balloons() const { return balloons_; }
-
- private:
-  Setup15Scene(range::RangeContext ctx, std::shared_ptr<BoxWalls> box);
-  static range::RangeSlots slots(Setup15Scene* self, const std::shared_ptr<BoxWalls>& box);
-  void buildBalloons();
-
-  std::shared_ptr<BoxWalls> box_;
-  std::vector<eng::DisplayPtr> balloons_;
+struct Setup15State {
+  BoxWalls box;
+  std::vector<eng::DisplayPtr> balloons;
 };
 
 std::unique_ptr<eng::Scene> makeSetup15(range::RangeContext ctx);

@@ -2,11 +2,13 @@
 // bombs whose blasts push whatever starts touching them.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
 #include "engine/display.h"
-#include "scenes/range/range_scene.h"
+#include "engine/scene_manager.h"
+#include "scenes/range/range_context.h"
 #include "scenes/setups/blast_circle.h"
 #include "scenes/setups/box_walls.h"
 #include "scenes/setups/explosion.h"
@@ -20,34 +22,18 @@ struct BombPlan {
   const char* circle;     // blast circle's myName
 };
 
-class Setup16Scene : public range::RangeScene {
- public:
-  static constexpr const char* kName = "level16";
-  static constexpr double kCircleDisplayRadius = 280;
-  static constexpr double kCircleBodyRadius = 120;
-  static const eng::Vec2 kBalloonCentres[6];
-  static const BombPlan kBombs[2];
+inline constexpr double kSetup16CircleDisplayRadius = 280;
+inline constexpr double kSetup16CircleBodyRadius = 120;
+extern const std::array<eng::Vec2, 6> kSetup16BalloonCentres;
+extern const std::array<BombPlan, 2> kSetup16Bombs;
 
-  explicit Setup16Scene(range::RangeContext ctx);
-
-  const BoxWalls& box() const { return *box_; }
-  const std::vector<eng::DisplayPtr>& balloons() const { return balloons_; }
-  const std::vector<eng::DisplayPtr>& bombs() const { return bombs_; }
+struct Setup16State {
+  BoxWalls box;
+  eng::SoundPtr explosionSound;
+  std::vector<eng::DisplayPtr> balloons, bombs;
+  std::vector<ExplosionPtr> explosions;
   // Each bomb's blast state and circle slot, set at the hook-up.
-  const std::vector<BlastBombPtr>& blasts() const { return blasts_; }
-  const eng::SoundPtr& explosionSound() const { return explosionSound_; }
-
- private:
-  Setup16Scene(range::RangeContext ctx, std::shared_ptr<BoxWalls> box);
-  static range::RangeSlots slots(Setup16Scene* self, const std::shared_ptr<BoxWalls>& box);
-  void buildTargets();
-  void armBombs();
-
-  std::shared_ptr<BoxWalls> box_;
-  eng::SoundPtr explosionSound_;
-  std::vector<eng::DisplayPtr> balloons_, bombs_;
-  std::vector<ExplosionPtr> explosions_;
-  std::vector<BlastBombPtr> blasts_;
+  std::vector<BlastBombPtr> blasts;
 };
 
 std::unique_ptr<eng::Scene> makeSetup16(range::RangeContext ctx);

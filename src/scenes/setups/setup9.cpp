@@ -1,39 +1,30 @@
 // Setup 9's wheels, pins and joints; the stand handler takes the bullets.
 #include "scenes/setups/setup9.h"
 
+#include "scenes/range/range_scene.h"
 #include "scenes/setups/shapedefs.h"
 
 namespace setups {
 
-const WheelPlan Setup9Scene::kWheels[2] = {
+const std::array<WheelPlan, 2> kSetup9Wheels = {{
     {"steering-1.png", 280, 580, 180, shapedefs::kSteering1},
     {"steering-2.png", 154, 780, 420, shapedefs::kSteering2},
-};
+}};
 
-Setup9Scene::Setup9Scene(range::RangeContext ctx) : RangeScene(std::move(ctx), slots(this)) {}
+namespace {
 
-range::RangeSlots Setup9Scene::slots(Setup9Scene* self) {
-  range::RangeSlots s;
-  s.title = "SETUP 9";
-  s.targets = [self](range::RangeScene&) { self->buildTargets(); };
-  s.collisionHookUp = [self](range::RangeScene&) {
-    for (auto& w : self->wheels_) self->attachStandHandler(w.get());
-  };
-  return s;
-}
-
-void Setup9Scene::buildTargets() {
-  eng::Physics& physics = engine().physics();
+void buildWheels(range::RangeScene& scene, Setup9State& st) {
+  eng::Physics& physics = scene.engine().physics();
   auto table = shapedefs::physicsData(1);
-  for (int i = 0; i < 2; ++i) {
-    const WheelPlan& p = kWheels[i];
+  for (size_t i = 0; i < kSetup9Wheels.size(); ++i) {
+    const WheelPlan& p = kSetup9Wheels[i];
     auto wheel = eng::newImageRect(nullptr, p.image, p.size, p.size);
     wheel->x = p.cx;
     wheel->y = p.cy;
     wheel->name = "steering";
     auto body = physics.addBody(wheel, table.body(p.entry, eng::BodyType::Dynamic));
-    group().insert(wheel);
-    body.setAngularDamping(kAngularDamping);
+    scene.group().insert(wheel);
+    body.setAngularDamping(kWheelAngularDamping);
 
     // Invisible; its body is half the drawn radius.
     auto pin = eng::newCircle(nullptr, p.cx, p.cy, kPinDisplayRadius);
@@ -41,15 +32,26 @@ void Setup9Scene::buildTargets() {
     auto f = eng::material(1.3, 0.2, 0.2);
     f.radius = kPinBodyRadius;
     physics.addBody(pin, eng::BodyType::Static, f);
-    group().insert(pin);
+    scene.group().insert(pin);
 
     // Joined bodies never collide, so the pin inside the wheel's outline is no obstacle.
     physics.newPivotJoint(wheel, pin, pin->x, pin->y);
-    wheels_[i] = wheel;
-    pins_[i] = pin;
+    st.wheels[i] = wheel;
+    st.pins[i] = pin;
   }
 }
 
-std::unique_ptr<eng::Scene> makeSetup9(range::RangeContext ctx) { return std::make_unique<Setup9Scene>(std::move(ctx)); }
+}  // namespace
+
+std::unique_ptr<eng::Scene> makeSetup9(range::RangeContext ctx) {
+  auto st = std::make_shared<Setup9State>();
+  range::RangeSlots s;
+  s.title = "SETUP 9";
+  s.targets = [st](range::RangeScene& scene) { buildWheels(scene, *st); };
+  s.collisionHookUp = [st](range::RangeScene& scene) {
+    for (auto& w : st->wheels) scene.attachStandHandler(w.get());
+  };
+  return std::make_unique<range::RangeScene>(std::move(ctx), std::move(s), st);
+}
 
 }  // namespace setups

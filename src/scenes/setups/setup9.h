@@ -2,11 +2,12 @@
 // wheel sets it spinning and vanishes.
 #pragma once
 
+#include <array>
 #include <memory>
-#include <string>
 
 #include "engine/display.h"
-#include "scenes/range/range_scene.h"
+#include "engine/scene_manager.h"
+#include "scenes/range/range_context.h"
 
 namespace setups {
 
@@ -17,24 +18,13 @@ struct WheelPlan {
   const char* entry;  // shape-table body name
 };
 
-class Setup9Scene : public range::RangeScene {
- public:
-  static constexpr const char* kName = "level9";
-  static constexpr double kAngularDamping = 0.3;
-  static constexpr double kPinDisplayRadius = 24;
-  static constexpr double kPinBodyRadius = 12;
-  static const WheelPlan kWheels[2];
+inline constexpr double kWheelAngularDamping = 0.3;
+inline constexpr double kPinDisplayRadius = 24;
+inline constexpr double kPinBodyRadius = 12;
+extern const std::array<WheelPlan, 2> kSetup9Wheels;
 
-  explicit Setup9Scene(range::RangeContext ctx);
-
-  const eng::DisplayPtr& wheel(int i) const { return wheels_[i]; }
-  const eng::DisplayPtr& pin(int i) const { return pins_[i]; }
-
- private:
-  static range::RangeSlots slots(Setup9Scene* self);
-  void buildTargets();
-
-  eng::DisplayPtr wheels_[2], pins_[2];
+struct Setup9State {
+  std::array<eng::DisplayPtr, 2> wheels, pins;
 };
 
 std::unique_ptr<eng::Scene> makeSetup9(range::RangeContext ctx);

@@ -19,14 +19,6 @@ range::CanStack block(double left, int cols, int rows) {
   return s;
 }
 
-// What the scene's slots share; it lives as long as the scene.
-struct BlastSetupState {
-  eng::SoundPtr explosionSound;
-  std::vector<ExplosionPtr> explosions;  // one per bomb, in bomb order
-  std::vector<eng::DisplayPtr> bombs;
-  BlastBombList armed;
-};
-
 void buildTargets(range::RangeScene& scene, const BlastSetup& setup, BlastSetupState& st) {
   scene.addStand(eng::newImage(nullptr, setup.standImage, setup.standLeft, setup.standTop));
   for (const auto& s : setup.stacks)
@@ -42,12 +34,12 @@ void buildTargets(range::RangeScene& scene, const BlastSetup& setup, BlastSetupS
 const std::vector<BlastSetup>& blastSetups() {
   static const std::vector<BlastSetup> table = [] {
     const StackOn big{block(754, 6, 8), 420};
-    BlastSetup s11{11,  "level11", "SETUP 11", "stand-1.png",
-                   665, 420,       {big},      {{705, 340, eng::BodyType::Static, "bomb", "explosion1"}},
+    BlastSetup s11{11,  "SETUP 11", "stand-1.png",
+                   665, 420,        {big},
+                   {{705, 340, eng::BodyType::Static, "bomb", "explosion1"}},
                    {}};
     // The small stack stands on bomb 1's top edge.
     BlastSetup s12{12,
-                   "level12",
                    "SETUP 12",
                    "stand-1.png",
                    665,
@@ -61,13 +53,13 @@ const std::vector<BlastSetup>& blastSetups() {
   return table;
 }
 
-const BlastSetup* findBlastSetup(const std::string& scene) {
+const BlastSetup* findBlastSetup(int number) {
   for (auto& s : blastSetups())
-    if (s.scene == scene) return &s;
+    if (s.number == number) return &s;
   return nullptr;
 }
 
-range::RangeSlots blastSetupSlots(const BlastSetup& setup) {
+std::unique_ptr<eng::Scene> makeBlastSetupScene(const BlastSetup& setup, range::RangeContext ctx) {
   auto st = std::make_shared<BlastSetupState>();
   range::RangeSlots slots;
   slots.title = setup.title;
@@ -81,11 +73,7 @@ range::RangeSlots blastSetupSlots(const BlastSetup& setup) {
       st->armed.push_back(
           BlastBomb::arm(scene, st->bombs[i], st->explosions[i], st->explosionSound, setup.blast));
   };
-  return slots;
-}
-
-std::unique_ptr<eng::Scene> makeBlastSetupScene(const BlastSetup& setup, range::RangeContext ctx) {
-  return std::make_unique<range::RangeScene>(std::move(ctx), blastSetupSlots(setup));
+  return std::make_unique<range::RangeScene>(std::move(ctx), std::move(slots), st);
 }
 
 }  // namespace setups

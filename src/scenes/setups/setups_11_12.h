@@ -28,7 +28,6 @@ struct BombPlacement {
 
 struct BlastSetup {
   int number = 0;
-  std::string scene;  // "level11" ...
   std::string title;  // "SETUP 11" ...
   std::string standImage;
   double standLeft = 0, standTop = 0;
@@ -38,9 +37,15 @@ struct BlastSetup {
 };
 
 const std::vector<BlastSetup>& blastSetups();
-const BlastSetup* findBlastSetup(const std::string& scene);
+const BlastSetup* findBlastSetup(int number);
 
-range::RangeSlots blastSetupSlots(const BlastSetup& setup);
+struct BlastSetupState {
+  eng::SoundPtr explosionSound;
+  std::vector<ExplosionPtr> explosions;  // one per bomb, in bomb order
+  std::vector<eng::DisplayPtr> bombs;
+  BlastBombList armed;
+};
+
 std::unique_ptr<eng::Scene> makeBlastSetupScene(const BlastSetup& setup, range::RangeContext ctx);
 
 }  // namespace setups

@@ -85,7 +85,7 @@ std::unique_ptr<eng::Scene> makeBalloonToss(range::RangeContext ctx) {
     launcher->params().object.body = shapes.body(setups::shapedefs::kBalloon);
     launcher->build(scene);
   };
-  return std::make_unique<range::RangeScene>(std::move(ctx), std::move(slots));
+  return std::make_unique<range::RangeScene>(std::move(ctx), std::move(slots), state);
 }
 
 }  // namespace toss

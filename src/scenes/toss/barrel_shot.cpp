@@ -70,15 +70,15 @@ std::unique_ptr<eng::Scene> makeBarrelShot(range::RangeContext ctx) {
   slots.extraObjects = [state](range::RangeScene& scene) { buildBarrel(scene, *state); };
   slots.targets = [state](range::RangeScene& scene) {
     barrelLaunchStep(scene, *state);
-    range::RangeScene* s = &scene;
-    BarrelShotState* st = state.get();
-    state->timer.start(scene.engine().timers(), kBarrelPeriodMs, 0, [s, st] { barrelLaunchStep(*s, *st); });
+    // Cancelled, with its step, right after the handlers go.
+    state->timer.start(scene.engine().timers(), kBarrelPeriodMs, 0,
+                       [&scene, state] { barrelLaunchStep(scene, *state); });
   };
   slots.collisionHookUp = [state](range::RangeScene& scene) {
     scene.attachStandHandler(state->uprightStand.get());
     scene.attachStandHandler(state->barrelBack.get());
   };
-  return std::make_unique<range::RangeScene>(std::move(ctx), std::move(slots));
+  return std::make_unique<range::RangeScene>(std::move(ctx), std::move(slots), state);
 }
 
 }  // namespace toss

@@ -10,7 +10,6 @@
 
 namespace toss {
 
-inline constexpr const char* kBarrelShotScene = "level1-barrel";
 inline constexpr double kBarrelPeriodMs = 5300;
 inline constexpr double kBarrelLaunchSpeed = 450;  // straight up, units per second
 

@@ -42,7 +42,7 @@ std::unique_ptr<eng::Scene> makeBombToss(range::RangeContext ctx) {
     state->explosion = std::make_shared<setups::ExplosionFactory>(scene, "explosion1");
     launcher->build(scene);
   };
-  return std::make_unique<range::RangeScene>(std::move(ctx), std::move(slots));
+  return std::make_unique<range::RangeScene>(std::move(ctx), std::move(slots), state);
 }
 
 }  // namespace toss

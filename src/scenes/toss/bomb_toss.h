@@ -11,7 +11,6 @@
 
 namespace toss {
 
-inline constexpr const char* kBombTossScene = "level1-bomb-toss";
 inline constexpr const char* kBombImage = "bomb.png";
 
 // What the thrown-bomb handler works with; filled in by the target block.

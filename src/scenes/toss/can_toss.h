@@ -9,8 +9,6 @@
 
 namespace toss {
 
-inline constexpr const char* kCanTossScene = "level1-can-toss";
-
 LauncherParams canTossParams();
 std::unique_ptr<eng::Scene> makeCanToss(range::RangeContext ctx);
 

@@ -11,7 +11,7 @@ namespace {
 constexpr double kW = eng::ContentArea::kWidth;
 const eng::Color kWhite{255, 255, 255, 255};
 
-CountedToss counted(int n) { return {"level1-toss" + std::to_string(n), "TOSS " + std::to_string(n), n}; }
+CountedToss counted(int n) { return {"TOSS " + std::to_string(n), n}; }
 
 std::shared_ptr<eng::Label> counterLabel(range::RangeScene& scene, const std::string& text, double top) {
   auto label = eng::newLabel(nullptr, text, 0, top, kW, 60, scene.font(), 48, kWhite, eng::Align::Center);
@@ -51,6 +51,12 @@ const std::vector<CountedToss>& countedTosses() {
   return table;
 }
 
+const CountedToss* findCountedToss(int repeatCount) {
+  for (auto& t : countedTosses())
+    if (t.repeatCount == repeatCount) return &t;
+  return nullptr;
+}
+
 void TossCounters::countShot() {
   ++shots;
   if (shotLabel) shotLabel->setText(kShotPrefix + std::to_string(shots));
@@ -72,23 +78,12 @@ eng::CollisionFn hitListener(std::shared_ptr<TossCounters> counters) {
   };
 }
 
-CountedTossScene::Parts CountedTossScene::makeParts(const CountedToss& toss) {
-  Parts p;
-  p.counters = std::make_shared<TossCounters>();
-  p.launcher = std::make_shared<TossLauncher>(countedParams(toss, p.counters));
-  return p;
-}
-
-CountedTossScene::CountedTossScene(const CountedToss& toss, range::RangeContext ctx)
-    : CountedTossScene(toss, std::move(ctx), makeParts(toss)) {}
-
-CountedTossScene::CountedTossScene(const CountedToss& toss, range::RangeContext ctx, Parts parts)
-    : range::RangeScene(std::move(ctx), countedSlots(toss, parts.counters, parts.launcher)),
-      counters_(parts.counters),
-      launcher_(parts.launcher) {}
-
 std::unique_ptr<eng::Scene> makeCountedToss(const CountedToss& toss, range::RangeContext ctx) {
-  return std::make_unique<CountedTossScene>(toss, std::move(ctx));
+  auto st = std::make_shared<CountedTossState>();
+  st->counters = std::make_shared<TossCounters>();
+  st->launcher = std::make_shared<TossLauncher>(countedParams(toss, st->counters));
+  auto slots = countedSlots(toss, st->counters, st->launcher);
+  return std::make_unique<range::RangeScene>(std::move(ctx), std::move(slots), st);
 }
 
 }  // namespace toss

@@ -13,12 +13,13 @@
 namespace toss {
 
 struct CountedToss {
-  std::string scene;  // "level1-toss25" ...
   std::string title;  // "TOSS 25" ...
   int repeatCount = 0;
 };
 
 const std::vector<CountedToss>& countedTosses();
+// The counted toss of this many cans, or null.
+const CountedToss* findCountedToss(int repeatCount);
 
 inline constexpr const char* kShotPrefix = "BULLETS USED: ";
 inline constexpr const char* kHitPrefix = "CANS HIT: ";
@@ -33,24 +34,11 @@ struct TossCounters {
   void countHit();
 };
 
-// A counted toss: the range scene plus its counters and launcher, for inspection.
-class CountedTossScene : public range::RangeScene {
- public:
-  CountedTossScene(const CountedToss& toss, range::RangeContext ctx);
-
-  const TossCounters& counters() const { return *counters_; }
-  const TossLauncher& launcher() const { return *launcher_; }
-
- private:
-  struct Parts {
-    std::shared_ptr<TossCounters> counters;
-    std::shared_ptr<TossLauncher> launcher;
-  };
-  static Parts makeParts(const CountedToss& toss);
-  CountedTossScene(const CountedToss& toss, range::RangeContext ctx, Parts parts);
-
-  std::shared_ptr<TossCounters> counters_;
-  std::shared_ptr<TossLauncher> launcher_;
+// The launcher's cans hold the counters (their hit listener), so the counters are
+// shared apart from the state.
+struct CountedTossState {
+  std::shared_ptr<TossCounters> counters;
+  std::shared_ptr<TossLauncher> launcher;
 };
 
 // The thrown can's hit listener: a bullet's first contact removes the bullet and

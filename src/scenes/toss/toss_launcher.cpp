@@ -64,9 +64,9 @@ eng::DisplayPtr launchStep(range::RangeScene& scene, const LauncherParams& p) {
 }
 
 void TossLauncher::build(range::RangeScene& scene) {
-  range::RangeScene* s = &scene;
+  // Cancelled, with its step, right after the scene's handlers go.
   timer_.start(scene.engine().timers(), params_.periodMs, params_.repeatCount,
-               [this, s] { launchStep(*s, params_); });
+               [this, &scene] { launchStep(scene, params_); });
 }
 
 range::RangeSlots tossSlots(std::string title, std::function<void()> launcherClean) {

@@ -6,6 +6,7 @@
 #include "app/app_harness.h"
 #include "scenes/menus/stub_play_scene.h"
 #include "scenes/menus/tab_menu.h"
+#include "scenes/play_scenes.h"
 
 namespace {
 
@@ -13,10 +14,10 @@ using testing_app::Game;
 
 TEST(LoadingScenes, OneForEachSceneButtonNamedAfterItsTarget) {
   auto& table = menus::loadingScenes();
-  auto& buttons = menus::TabMenu::sceneButtons();
+  auto& rows = play::playScenes();
   ASSERT_EQ(table.size(), 24u);
   for (size_t i = 0; i < table.size(); ++i) {
-    EXPECT_EQ(table[i].name, buttons[i].target);
+    EXPECT_EQ(table[i].name, rows[i].loadingScene);
     EXPECT_EQ(table[i].name, "load" + table[i].target);
   }
   EXPECT_EQ(table[0].target, "level1");

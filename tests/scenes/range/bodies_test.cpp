@@ -99,7 +99,7 @@ TEST(RangeBodies, BulletTouchingStandAndCanTogetherGoesAndTheCanStays) {
 
 TEST(RangeBodies, EveryStandOfSetup8SwallowsBullets) {
   RangeWorld w;
-  const range::CanSetup& setup8 = *range::findCanSetup("level8");
+  const range::CanSetup& setup8 = *range::findCanSetup(8);
   std::vector<eng::DisplayPtr> lodged;
   range::RangeSlots slots = range::canSetupSlots(setup8);
   auto cans = slots.targets;

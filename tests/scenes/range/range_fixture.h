@@ -1,10 +1,11 @@
-// A headless engine with the can setups and their loading scenes registered, the
+// A headless engine with the play scenes and their loading scenes registered, the
 // real natural image sizes, and short-cuts to touch and look into a range scene.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/assets.h"
@@ -12,6 +13,7 @@
 #include "engine/particles.h"
 #include "engine/physics.h"
 #include "scenes/menus/loading_scene.h"
+#include "scenes/play_scenes.h"
 #include "scenes/range/can_setups.h"
 #include "scenes/range/range_scene.h"
 
@@ -27,6 +29,14 @@ inline eng::EngineOptions options(int pixelW = 1024, int pixelH = 600,
   return o;
 }
 
+// A scene's own state, as its factory handed it over.
+template <typename State>
+State& stateOf(const range::RangeScene& scene) {
+  State* st = scene.state<State>();
+  if (!st) throw std::logic_error("the scene holds no state of that type");
+  return *st;
+}
+
 // Owns an engine with the scene manager's view on the stage.
 class RangeWorld {
  public:
@@ -36,7 +46,7 @@ class RangeWorld {
     range::RangeContext ctx;
     ctx.engine = &engine;
     ctx.offerRating = [this] { ++offers; };
-    range::registerCanSetups(engine.scenes(), ctx);
+    play::addPlayScenes(engine.scenes(), ctx);
     for (const auto& entry : menus::loadingScenes())
       engine.scenes().add(entry.name, [this, target = entry.target] {
         return std::make_unique<menus::LoadingScene>(engine, target, [] {});

@@ -1,4 +1,4 @@
-// The range test world with the bomb setups registered, and short-cuts to find
+// The range test world, with short-cuts to find
 // blasts, bombs and circles in a scene group and to put a bullet against a target.
 #pragma once
 
@@ -12,19 +12,12 @@
 #include "scenes/range/range_bodies.h"
 #include "scenes/range/range_fixture.h"
 #include "scenes/setups/blast_circle.h"
-#include "scenes/setups/bomb_setups.h"
 #include "scenes/setups/explosion.h"
 
 namespace bomb_test {
 
 class BombWorld : public range_test::RangeWorld {
  public:
-  BombWorld() {
-    range::RangeContext ctx;
-    ctx.engine = &engine;
-    setups::registerBombSetups(engine.scenes(), ctx);
-  }
-
   range::RangeContext context() {
     range::RangeContext ctx;
     ctx.engine = &engine;

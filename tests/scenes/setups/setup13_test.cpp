@@ -10,15 +10,19 @@
 
 namespace {
 
-using setups::Setup13Scene;
+using setups::Setup13State;
 using special_test::SpecialWorld;
 using special_test::touchFor;
 
 class Setup13Test : public ::testing::Test {
  protected:
   SpecialWorld w;
-  Setup13Scene* scene = nullptr;
-  void SetUp() override { scene = &w.enterAs<Setup13Scene>("level13"); }
+  range::RangeScene* scene = nullptr;
+  Setup13State* st = nullptr;
+  void SetUp() override {
+    st = &w.enterFor<Setup13State>("level13");
+    scene = &w.current();
+  }
 
   // Follows a fired bullet until it is gone; returns its last place.
   eng::Vec2 followUntilGone(const eng::DisplayPtr& bullet, double maxMs = 4000) {
@@ -35,7 +39,7 @@ TEST_F(Setup13Test, BuildsTheChainHangingStraightFromTheBar) {
   EXPECT_EQ(scene->titleLabel()->text(), "SETUP 13");
   EXPECT_EQ(scene->canCount(), 0u);
 
-  auto* bar = dynamic_cast<eng::RectShape*>(scene->bar().get());
+  auto* bar = dynamic_cast<eng::RectShape*>(st->bar.get());
   ASSERT_NE(bar, nullptr);
   EXPECT_DOUBLE_EQ(bar->x, 730);
   EXPECT_DOUBLE_EQ(bar->y, 100);
@@ -43,13 +47,13 @@ TEST_F(Setup13Test, BuildsTheChainHangingStraightFromTheBar) {
   EXPECT_DOUBLE_EQ(bar->height, 20);
   EXPECT_EQ(bar->fill.r, 0);
   EXPECT_EQ(bar->fill.a, 255);
-  EXPECT_EQ(w.body(scene->bar()).type(), eng::BodyType::Static);
-  EXPECT_FALSE(w.body(scene->bar()).isSensor());
+  EXPECT_EQ(w.body(st->bar).type(), eng::BodyType::Static);
+  EXPECT_FALSE(w.body(st->bar).isSensor());
 
-  ASSERT_EQ(scene->links().size(), 14u);
+  ASSERT_EQ(st->links.size(), 14u);
   for (int k = 1; k <= 14; ++k) {
     SCOPED_TRACE("link " + std::to_string(k));
-    const auto& link = scene->links()[k - 1];
+    const auto& link = st->links[k - 1];
     EXPECT_EQ(dynamic_cast<eng::Image&>(*link).file, "link.png");
     EXPECT_DOUBLE_EQ(link->x, 728);
     EXPECT_DOUBLE_EQ(link->y, 105 + 14 * k);
@@ -57,24 +61,24 @@ TEST_F(Setup13Test, BuildsTheChainHangingStraightFromTheBar) {
     EXPECT_EQ(b.type(), eng::BodyType::Dynamic);
     EXPECT_TRUE(b.isSensor());
   }
-  EXPECT_DOUBLE_EQ(scene->links().front()->y, 119);
-  EXPECT_DOUBLE_EQ(scene->links().back()->y, 301);
+  EXPECT_DOUBLE_EQ(st->links.front()->y, 119);
+  EXPECT_DOUBLE_EQ(st->links.back()->y, 301);
 
-  const auto& coin = scene->coin();
+  const auto& coin = st->coin;
   EXPECT_EQ(dynamic_cast<eng::Image&>(*coin).file, "half-dollar2.png");
   EXPECT_DOUBLE_EQ(coin->x, 728);
   EXPECT_DOUBLE_EQ(coin->y, 292);
   EXPECT_FALSE(w.body(coin).isSensor());
   EXPECT_EQ(w.engine.physics().jointCount(), 15u);
-  EXPECT_EQ(scene->prevLink(), scene->links()[12]) << "left on link 13 after the build";
+  EXPECT_EQ(st->prevLink, st->links[12]) << "left on link 13 after the build";
 
   // Bar, links 1 to 14, coin, right after the title.
   auto& g = scene->group();
   int at = g.indexOf(scene->titleLabel().get());
   EXPECT_EQ(g.indexOf(bar), at + 1);
-  for (int k = 0; k < 14; ++k) EXPECT_EQ(g.indexOf(scene->links()[k].get()), at + 2 + k);
+  for (int k = 0; k < 14; ++k) EXPECT_EQ(g.indexOf(st->links[k].get()), at + 2 + k);
   EXPECT_EQ(g.indexOf(coin.get()), at + 16);
-  for (auto* obj : {scene->bar().get(), scene->coin().get(), scene->links()[3].get()}) {
+  for (auto* obj : {st->bar.get(), st->coin.get(), st->links[3].get()}) {
     EXPECT_EQ(obj->type, "");
     EXPECT_EQ(obj->myName, "");
     EXPECT_EQ(obj->name, "");
@@ -83,9 +87,9 @@ TEST_F(Setup13Test, BuildsTheChainHangingStraightFromTheBar) {
 
 TEST_F(Setup13Test, AtRestTheCoinHangsWhereItWasBuilt) {
   w.engine.advance(3000);
-  EXPECT_NEAR(scene->coin()->x, 728, 1);
-  EXPECT_NEAR(scene->coin()->y, 292, 4);
-  EXPECT_NEAR(scene->links()[6]->x, 728, 1);
+  EXPECT_NEAR(st->coin->x, 728, 1);
+  EXPECT_NEAR(st->coin->y, 292, 4);
+  EXPECT_NEAR(st->links[6]->x, 728, 1);
 }
 
 TEST_F(Setup13Test, BulletCrossesTheChainWithoutSlowingOrMovingIt) {
@@ -97,19 +101,19 @@ TEST_F(Setup13Test, BulletCrossesTheChainWithoutSlowingOrMovingIt) {
   w.runUntil([&] { return bullet->x > 850; });
   EXPECT_FALSE(bullet->removed());
   EXPECT_NEAR(body.linearVelocity().x, vx, 0.5);
-  for (const auto& link : scene->links()) EXPECT_NEAR(link->x, 728, 0.5);
-  EXPECT_NEAR(scene->coin()->x, 728, 0.5);
+  for (const auto& link : st->links) EXPECT_NEAR(link->x, 728, 0.5);
+  EXPECT_NEAR(st->coin->x, 728, 0.5);
 }
 
 TEST_F(Setup13Test, StruckCoinSwingsAndTheBulletLivesOnToAWall) {
   scene->fire(touchFor(255));  // drops to the coin's centre height by x 682
   auto bullet = special_test::bulletsIn(scene->group()).at(0);
-  ASSERT_TRUE(w.runUntil([&] { return std::abs(w.body(scene->coin()).linearVelocity().x) > 1; }, 1500));
+  ASSERT_TRUE(w.runUntil([&] { return std::abs(w.body(st->coin).linearVelocity().x) > 1; }, 1500));
   EXPECT_FALSE(bullet->removed()) << "the coin removes nothing";
-  double maxX = scene->coin()->x;
+  double maxX = st->coin->x;
   for (int i = 0; i < 60; ++i) {
     w.engine.runFrame();
-    maxX = std::max(maxX, scene->coin()->x);
+    maxX = std::max(maxX, st->coin->x);
   }
   EXPECT_GT(maxX, 728 + 5) << "pushed to the right, it swings";
   eng::Vec2 last = followUntilGone(bullet);
@@ -117,7 +121,7 @@ TEST_F(Setup13Test, StruckCoinSwingsAndTheBulletLivesOnToAWall) {
   // Only a boundary wall takes it: past the left or right wall's face, or down at the floor.
   EXPECT_TRUE(last.x < -50 || last.x > 1074 || last.y > 650) << last.x << ", " << last.y;
   w.engine.advance(5000);
-  EXPECT_FALSE(scene->coin()->removed()) << "the coin never reaches a wall";
+  EXPECT_FALSE(st->coin->removed()) << "the coin never reaches a wall";
 }
 
 TEST_F(Setup13Test, BarStopsBulletsWithoutRemovingThem) {
@@ -131,12 +135,12 @@ TEST_F(Setup13Test, BarStopsBulletsWithoutRemovingThem) {
 
 TEST_F(Setup13Test, SwingingCoinStrikesTheBarWhileLinksPassThroughIt) {
   // Thrown straight up, the coin's rim would pass the bar's bottom edge at y 110.
-  w.body(scene->coin()).setLinearVelocity(0, -1500);
+  w.body(st->coin).setLinearVelocity(0, -1500);
   double minTop = 1e9, minLinkY = 1e9;
   for (int i = 0; i < 90; ++i) {
     w.engine.runFrame();
-    minTop = std::min(minTop, scene->coin()->y - 46);
-    for (const auto& link : scene->links()) minLinkY = std::min(minLinkY, link->y);
+    minTop = std::min(minTop, st->coin->y - 46);
+    for (const auto& link : st->links) minLinkY = std::min(minLinkY, link->y);
   }
   EXPECT_GT(minTop, 110 - 4);
   EXPECT_LT(minLinkY, 110) << "links are sensors and go into the bar";
@@ -145,12 +149,13 @@ TEST_F(Setup13Test, SwingingCoinStrikesTheBarWhileLinksPassThroughIt) {
 TEST_F(Setup13Test, EveryEntryStartsFromTheBuildPose) {
   scene->fire(touchFor(255));
   w.engine.advance(600);
-  ASSERT_GT(std::abs(scene->coin()->x - 728), 1);
+  ASSERT_GT(std::abs(st->coin->x - 728), 1);
   w.engine.scenes().go("loadlevel13");
   w.engine.advance(1200);
-  auto& again = dynamic_cast<Setup13Scene&>(*w.engine.scenes().current());
-  EXPECT_NEAR(again.coin()->x, 728, 0.5);
-  EXPECT_NEAR(again.coin()->y, 292, 4);
+  auto& again = w.current();
+  auto& againSt = range_test::stateOf<Setup13State>(again);
+  EXPECT_NEAR(againSt.coin->x, 728, 0.5);
+  EXPECT_NEAR(againSt.coin->y, 292, 4);
   EXPECT_EQ(again.bulletCount(), 0u);
   EXPECT_EQ(w.engine.physics().jointCount(), 15u);
 }

@@ -13,8 +13,8 @@
 
 namespace {
 
-using setups::Setup14Scene;
-using setups::Setup15Scene;
+using setups::Setup14State;
+using setups::Setup15State;
 using special_test::SpecialWorld;
 using special_test::touchFor;
 
@@ -101,10 +101,11 @@ TEST(Setup14Build, BoxWallsThenTheBalloonOnEveryScreen) {
   for (const auto& sc : screens) {
     SCOPED_TRACE(std::to_string(sc.pw) + " x " + std::to_string(sc.ph));
     SpecialWorld w(range_test::options(sc.pw, sc.ph));
-    auto& s = w.enterAs<Setup14Scene>("level14");
+    auto& st = w.enterFor<Setup14State>("level14");
+    auto& s = w.current();
     EXPECT_EQ(s.titleLabel()->text(), "SETUP 14");
     EXPECT_DOUBLE_EQ(s.titleOffset(), sc.m);
-    const auto& b = s.box();
+    const auto& b = st.box;
     auto plan = setups::boxWallPlan(sc.m);
     const eng::DisplayPtr walls[] = {b.top, b.bottom, b.left, b.right};
     auto& g = s.group();
@@ -122,7 +123,7 @@ TEST(Setup14Build, BoxWallsThenTheBalloonOnEveryScreen) {
       EXPECT_EQ(w.body(walls[i]).type(), eng::BodyType::Static);
       EXPECT_EQ(g.indexOf(r), at + 1 + i) << "right after the title, in order";
     }
-    const auto& balloon = s.balloon();
+    const auto& balloon = st.balloon;
     auto* img = dynamic_cast<eng::Image*>(balloon.get());
     ASSERT_NE(img, nullptr);
     EXPECT_EQ(img->file, "balloon.png");
@@ -145,26 +146,30 @@ TEST(Setup14Build, BoxWallsThenTheBalloonOnEveryScreen) {
 class Setup14Play : public ::testing::Test {
  protected:
   SpecialWorld w;
-  Setup14Scene* s = nullptr;
-  void SetUp() override { s = &w.enterAs<Setup14Scene>("level14"); }
+  range::RangeScene* s = nullptr;
+  Setup14State* st = nullptr;
+  void SetUp() override {
+    st = &w.enterFor<Setup14State>("level14");
+    s = &w.current();
+  }
 };
 
 TEST_F(Setup14Play, BalloonFallsOntoTheBottomWallAndStays) {
   // It may topple off its narrow knot; either way it ends lying on the bottom wall.
   w.engine.advance(12000);
-  EXPECT_FALSE(s->balloon()->removed());
-  EXPECT_GT(s->balloon()->y, 600 - 71 - 1);
-  EXPECT_LT(s->balloon()->y, 600 - 40);
-  auto v = w.body(s->balloon()).linearVelocity();
+  EXPECT_FALSE(st->balloon->removed());
+  EXPECT_GT(st->balloon->y, 600 - 71 - 1);
+  EXPECT_LT(st->balloon->y, 600 - 40);
+  auto v = w.body(st->balloon).linearVelocity();
   EXPECT_LT(std::hypot(v.x, v.y), 5) << "at rest";
 }
 
 TEST_F(Setup14Play, BulletPushesTheBalloonAndVanishesOnlyAtAWall) {
   w.engine.advance(5000);
-  double x0 = s->balloon()->x;
+  double x0 = st->balloon->x;
   s->fire(touchFor(500));  // about 530 by the time it reaches the balloon
   auto bullet = special_test::bulletsIn(s->group()).at(0);
-  ASSERT_TRUE(w.runUntil([&] { return std::abs(s->balloon()->x - x0) > 2; }, 1500)) << "the hit pushes it";
+  ASSERT_TRUE(w.runUntil([&] { return std::abs(st->balloon->x - x0) > 2; }, 1500)) << "the hit pushes it";
   EXPECT_FALSE(bullet->removed()) << "the balloon does not remove it";
   eng::Vec2 last{};
   w.runUntil([&] {
@@ -174,7 +179,7 @@ TEST_F(Setup14Play, BulletPushesTheBalloonAndVanishesOnlyAtAWall) {
   EXPECT_TRUE(bullet->removed());
   bool atWall = last.x < 10 || last.x > 1014 || last.y > 590 || last.y < 10;
   EXPECT_TRUE(atWall) << last.x << ", " << last.y;
-  EXPECT_FALSE(s->balloon()->removed());
+  EXPECT_FALSE(st->balloon->removed());
 }
 
 TEST_F(Setup14Play, ShotSoLowItOverlapsTheBottomWallLosesTheBulletAtOnce) {
@@ -194,16 +199,16 @@ TEST_F(Setup14Play, BulletInACornerIsRemovedOnce) {
 }
 
 TEST_F(Setup14Play, BalloonThrownAtTheWallsStaysInTheBox) {
-  auto body = w.body(s->balloon());
+  auto body = w.body(st->balloon);
   const eng::Vec2 throws[] = {{3000, 0}, {0, -3000}, {-3000, 0}, {2000, 2000}};
   for (auto v : throws) {
     body.setLinearVelocity(v.x, v.y);
     w.engine.advance(700);
-    EXPECT_FALSE(s->balloon()->removed());
-    EXPECT_GT(s->balloon()->x, 0);
-    EXPECT_LT(s->balloon()->x, 1024);
-    EXPECT_GT(s->balloon()->y, 0);
-    EXPECT_LT(s->balloon()->y, 600);
+    EXPECT_FALSE(st->balloon->removed());
+    EXPECT_GT(st->balloon->x, 0);
+    EXPECT_LT(st->balloon->x, 1024);
+    EXPECT_GT(st->balloon->y, 0);
+    EXPECT_LT(st->balloon->y, 600);
   }
 }
 
@@ -270,14 +275,15 @@ TEST(Setup15Build, SixBalloonsAtTwelveDrawsXBeforeY) {
     expected.push_back({x, y});
   }
   eng::rng().seed(1234);
-  auto& s = w.enterAs<Setup15Scene>("level15");
+  auto& st = w.enterFor<Setup15State>("level15");
+  auto& s = w.current();
   EXPECT_EQ(s.titleLabel()->text(), "SETUP 15");
-  ASSERT_EQ(s.balloons().size(), 6u);
+  ASSERT_EQ(st.balloons.size(), 6u);
   auto& g = s.group();
-  int firstBalloon = g.indexOf(s.box().right.get()) + 1;
+  int firstBalloon = g.indexOf(st.box.right.get()) + 1;
   for (size_t i = 0; i < 6; ++i) {
     SCOPED_TRACE("balloon " + std::to_string(i + 1));
-    const auto& b = s.balloons()[i];
+    const auto& b = st.balloons[i];
     EXPECT_DOUBLE_EQ(b->x, expected[i].x);
     EXPECT_DOUBLE_EQ(b->y, expected[i].y);
     EXPECT_EQ(b->name, "balloon");
@@ -290,16 +296,16 @@ TEST(Setup15Build, SixBalloonsAtTwelveDrawsXBeforeY) {
     EXPECT_GE(bb.yMin, 29);
     EXPECT_LE(bb.yMax, 571);
   }
-  EXPECT_LT(g.indexOf(s.balloons().back().get()), g.indexOf(s.gun().group().get()));
-  EXPECT_EQ(g.indexOf(s.box().top.get()), g.indexOf(s.titleLabel().get()) + 1);
+  EXPECT_LT(g.indexOf(st.balloons.back().get()), g.indexOf(s.gun().group().get()));
+  EXPECT_EQ(g.indexOf(st.box.top.get()), g.indexOf(s.titleLabel().get()) + 1);
 }
 
 TEST(Setup15Build, TwoEntriesGiveTwoLayouts) {
   SpecialWorld w;
   auto layout = [&] {
-    auto& s = w.enterAs<Setup15Scene>("level15");
+    auto& st = w.enterFor<Setup15State>("level15");
     std::vector<double> out;
-    for (auto& b : s.balloons()) {
+    for (auto& b : st.balloons) {
       out.push_back(b->x);
       out.push_back(b->y);
     }
@@ -309,7 +315,7 @@ TEST(Setup15Build, TwoEntriesGiveTwoLayouts) {
   w.engine.scenes().go("loadlevel15");
   w.engine.advance(1200);
   std::vector<double> second;
-  for (auto& b : dynamic_cast<Setup15Scene&>(*w.engine.scenes().current()).balloons()) {
+  for (auto& b : range_test::stateOf<Setup15State>(w.current()).balloons) {
     second.push_back(b->x);
     second.push_back(b->y);
   }
@@ -319,14 +325,15 @@ TEST(Setup15Build, TwoEntriesGiveTwoLayouts) {
 
 TEST(Setup15Play, BalloonsPileOnTheBottomAndNoneIsEverRemoved) {
   SpecialWorld w;
-  auto& s = w.enterAs<Setup15Scene>("level15");
+  auto& st = w.enterFor<Setup15State>("level15");
+  auto& s = w.current();
   w.engine.advance(5000);
   for (double y : {450.0, 500.0, 540.0, 570.0}) {
     s.fire(touchFor(y));
     w.engine.advance(400);
   }
   w.engine.advance(4000);
-  for (auto& b : s.balloons()) {
+  for (auto& b : st.balloons) {
     EXPECT_FALSE(b->removed());
     EXPECT_GT(b->y, 300) << "down in the pile";
     EXPECT_LT(b->y, 600);

@@ -11,7 +11,8 @@
 
 namespace {
 
-using setups::Setup16Scene;
+using setups::kSetup16BalloonCentres;
+using setups::Setup16State;
 using special_test::bulletAt;
 using special_test::SpecialWorld;
 using special_test::touchFor;
@@ -28,10 +29,14 @@ std::vector<std::shared_ptr<eng::SpriteAnimation>> explosions(const eng::Group& 
 class Setup16Test : public ::testing::Test {
  protected:
   SpecialWorld w;
-  Setup16Scene* s = nullptr;
-  void SetUp() override { s = &w.enterAs<Setup16Scene>("level16"); }
+  range::RangeScene* s = nullptr;
+  Setup16State* st = nullptr;
+  void SetUp() override {
+    st = &w.enterFor<Setup16State>("level16");
+    s = &w.current();
+  }
 
-  const setups::BlastBomb& blast(int i) { return *s->blasts().at(i); }
+  const setups::BlastBomb& blast(int i) { return *st->blasts.at(static_cast<size_t>(i)); }
   // Puts a bullet on bomb i and runs the frame in which it goes off.
   eng::DisplayPtr setOff(int i) {
     auto b = bulletAt(*s, kBombCx[i] - 20, kBombCy[i]);
@@ -45,30 +50,30 @@ TEST_F(Setup16Test, BuildsBalloonsAndBombsInAWorldWithoutGravity) {
   EXPECT_EQ(s->titleLabel()->text(), "SETUP 16");
   EXPECT_DOUBLE_EQ(w.engine.physics().gravity().x, 0);
   EXPECT_DOUBLE_EQ(w.engine.physics().gravity().y, 0);
-  ASSERT_TRUE(s->explosionSound());
-  EXPECT_EQ(s->explosionSound()->name, "explosion.wav");
+  ASSERT_TRUE(st->explosionSound);
+  EXPECT_EQ(st->explosionSound->name, "explosion.wav");
 
   auto& g = s->group();
   int at = g.indexOf(s->titleLabel().get());
-  const eng::DisplayPtr walls[] = {s->box().top, s->box().bottom, s->box().left, s->box().right};
+  const eng::DisplayPtr walls[] = {st->box.top, st->box.bottom, st->box.left, st->box.right};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(g.indexOf(walls[i].get()), at + 1 + i);
 
-  ASSERT_EQ(s->balloons().size(), 6u);
+  ASSERT_EQ(st->balloons.size(), 6u);
   for (size_t i = 0; i < 6; ++i) {
     SCOPED_TRACE("balloon " + std::to_string(i + 1));
-    const auto& b = s->balloons()[i];
-    EXPECT_DOUBLE_EQ(b->x, Setup16Scene::kBalloonCentres[i].x);
-    EXPECT_DOUBLE_EQ(b->y, Setup16Scene::kBalloonCentres[i].y);
+    const auto& b = st->balloons[i];
+    EXPECT_DOUBLE_EQ(b->x, kSetup16BalloonCentres[i].x);
+    EXPECT_DOUBLE_EQ(b->y, kSetup16BalloonCentres[i].y);
     EXPECT_EQ(b->name, "balloon");
     EXPECT_EQ(w.body(b).type(), eng::BodyType::Dynamic);
     EXPECT_EQ(g.indexOf(b.get()), at + 5 + static_cast<int>(i));
   }
   const char* tags[] = {"bomb", "bomb2"};
   const eng::Vec2 corners[] = {{600, 350}, {800, 150}};
-  ASSERT_EQ(s->bombs().size(), 2u);
+  ASSERT_EQ(st->bombs.size(), 2u);
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(tags[i]);
-    const auto& b = s->bombs()[i];
+    const auto& b = st->bombs[i];
     EXPECT_EQ(b->name, tags[i]);
     EXPECT_EQ(b->type, tags[i]);
     auto bb = b->contentBounds();
@@ -93,9 +98,9 @@ TEST_F(Setup16Test, NothingFallsAndBulletsFlyLevel) {
     // Balloons 2 and 5 start with their crowns inside their bombs' bottom edges and
     // are eased out once.
     double slack = (i == 1 || i == 4) ? 25 : 0.01;
-    EXPECT_NEAR(s->balloons()[i]->x, Setup16Scene::kBalloonCentres[i].x, slack) << i + 1;
-    EXPECT_NEAR(s->balloons()[i]->y, Setup16Scene::kBalloonCentres[i].y, slack) << i + 1;
-    auto v = velocity(s->balloons()[i]);
+    EXPECT_NEAR(st->balloons[i]->x, kSetup16BalloonCentres[i].x, slack) << i + 1;
+    EXPECT_NEAR(st->balloons[i]->y, kSetup16BalloonCentres[i].y, slack) << i + 1;
+    auto v = velocity(st->balloons[i]);
     EXPECT_LT(std::hypot(v.x, v.y), 1) << "balloon " << i + 1 << " has come to rest";
   }
   s->fire(touchFor(580));  // under every balloon and bomb
@@ -108,13 +113,13 @@ TEST_F(Setup16Test, NothingFallsAndBulletsFlyLevel) {
 }
 
 TEST_F(Setup16Test, BulletOnlyPushesABalloonAndTheBoxKeepsItIn) {
-  const auto& balloon = s->balloons()[0];
+  const auto& balloon = st->balloons[0];
   s->fire(touchFor(270));
   auto bullet = special_test::bulletsIn(s->group()).at(0);
   ASSERT_TRUE(w.runUntil([&] { return velocity(balloon).x > 10; }, 1500));
   EXPECT_FALSE(bullet->removed());
   w.engine.advance(8000);
-  for (auto& b : s->balloons()) {
+  for (auto& b : st->balloons) {
     EXPECT_FALSE(b->removed());
     EXPECT_GT(b->x, 0);
     EXPECT_LT(b->x, 1024);
@@ -135,10 +140,10 @@ TEST_F(Setup16Test, HitBombExplodesAtOnceThenGivesWayToItsCircle) {
   EXPECT_DOUBLE_EQ(ex[0]->y, kBombCy[0]);
   EXPECT_DOUBLE_EQ(ex[0]->xScale, (44 + 100) / 100.0);
   EXPECT_EQ(s->group().children().back(), ex[0]) << "drawn above everything";
-  EXPECT_FALSE(s->bombs()[0]->removed()) << "still there for 10 ms";
+  EXPECT_FALSE(st->bombs[0]->removed()) << "still there for 10 ms";
 
   w.engine.runFrame();  // 16.7 ms
-  EXPECT_TRUE(s->bombs()[0]->removed());
+  EXPECT_TRUE(st->bombs[0]->removed());
   auto circle = blast(0).circle();
   ASSERT_NE(circle, nullptr);
   EXPECT_EQ(circle->myName, "circle");
@@ -156,7 +161,7 @@ TEST_F(Setup16Test, HitBombExplodesAtOnceThenGivesWayToItsCircle) {
   w.engine.advance(300);
   EXPECT_FALSE(ex[0]->visible);
   EXPECT_FALSE(ex[0]->removed()) << "stays, hidden";
-  EXPECT_FALSE(s->bombs()[1]->removed()) << "the other bomb is not set off by the blast";
+  EXPECT_FALSE(st->bombs[1]->removed()) << "the other bomb is not set off by the blast";
   EXPECT_FALSE(blast(1).goneOff());
 }
 
@@ -164,10 +169,10 @@ TEST_F(Setup16Test, BlastPushesTheBalloonsAroundItsBombAwayFromIt) {
   setOff(0);
   w.engine.advance(150);
   // Balloon 1 sits above the bomb, balloon 2 below it; group B is out of reach.
-  EXPECT_LT(velocity(s->balloons()[0]).y, -20);
-  EXPECT_GT(velocity(s->balloons()[1]).y, 20);
+  EXPECT_LT(velocity(st->balloons[0]).y, -20);
+  EXPECT_GT(velocity(st->balloons[1]).y, 20);
   for (size_t i = 3; i < 6; ++i) {
-    auto v = velocity(s->balloons()[i]);
+    auto v = velocity(st->balloons[i]);
     EXPECT_LT(std::hypot(v.x, v.y), 1) << "balloon " << i + 1;
   }
 }
@@ -230,7 +235,7 @@ TEST_F(Setup16Test, BothBombsGoOffIndependentlyAndTheSceneStaysPlayable) {
     w.engine.advance(300);
   }
   w.engine.advance(3000);
-  for (auto& b : s->balloons()) EXPECT_FALSE(b->removed());
+  for (auto& b : st->balloons) EXPECT_FALSE(b->removed());
   EXPECT_EQ(w.plays("explosion.wav"), 2);
 }
 
@@ -239,22 +244,22 @@ TEST_F(Setup16Test, PendingBlastTimersDoNothingAfterTearDown) {
   s->clean();
   w.engine.advance(300);
   EXPECT_EQ(blast(0).circlesMade(), 0);
-  EXPECT_FALSE(s->bombs()[0]->removed());
-  EXPECT_TRUE(s->explosionSound() == nullptr || s->explosionSound()->released);
+  EXPECT_FALSE(st->bombs[0]->removed());
+  EXPECT_TRUE(st->explosionSound == nullptr || st->explosionSound->released);
   EXPECT_EQ(s->pendingTimers(), 0u);
 }
 
 TEST(Setup16Leave, BombHitJustBeforeTheSceneGoesLeavesNothingBehind) {
   SpecialWorld w;
-  auto& s = w.enterAs<Setup16Scene>("level16");
+  auto& s = w.enter("level16");
   w.engine.scenes().go("loadlevel16");
   w.engine.advance(440);
   bulletAt(s, kBombCx[0] - 20, kBombCy[0]);
   w.engine.advance(1200);
-  auto& again = dynamic_cast<Setup16Scene&>(*w.engine.scenes().current());
-  EXPECT_FALSE(again.blasts().at(0)->goneOff());
-  EXPECT_EQ(again.bombs().size(), 2u);
-  EXPECT_FALSE(again.bombs()[0]->removed());
+  auto& again = range_test::stateOf<Setup16State>(w.current());
+  EXPECT_FALSE(again.blasts.at(0)->goneOff());
+  EXPECT_EQ(again.bombs.size(), 2u);
+  EXPECT_FALSE(again.bombs[0]->removed());
 }
 
 }  // namespace

@@ -10,16 +10,21 @@
 
 namespace {
 
-using setups::Setup9Scene;
+using setups::kSetup9Wheels;
+using setups::Setup9State;
 using special_test::SpecialWorld;
 using special_test::touchFor;
 
 class Setup9Test : public ::testing::Test {
  protected:
   SpecialWorld w;
-  Setup9Scene* scene = nullptr;
-  void SetUp() override { scene = &w.enterAs<Setup9Scene>("level9"); }
-  eng::BodyRef wheelBody(int i) { return w.body(scene->wheel(i)); }
+  range::RangeScene* scene = nullptr;
+  Setup9State* st = nullptr;
+  void SetUp() override {
+    st = &w.enterFor<Setup9State>("level9");
+    scene = &w.current();
+  }
+  eng::BodyRef wheelBody(int i) { return w.body(st->wheels[i]); }
 };
 
 TEST_F(Setup9Test, BuildsTwoPinnedWheelsAndNothingOfTheStand) {
@@ -34,7 +39,7 @@ TEST_F(Setup9Test, BuildsTwoPinnedWheelsAndNothingOfTheStand) {
   const Expect e[2] = {{"steering-1.png", 280, 580, 180, 16}, {"steering-2.png", 154, 780, 420, 16}};
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(e[i].file);
-    auto* img = dynamic_cast<eng::Image*>(scene->wheel(i).get());
+    auto* img = dynamic_cast<eng::Image*>(st->wheels[i].get());
     ASSERT_NE(img, nullptr);
     EXPECT_EQ(img->file, e[i].file);
     EXPECT_DOUBLE_EQ(img->width, e[i].size);
@@ -49,24 +54,24 @@ TEST_F(Setup9Test, BuildsTwoPinnedWheelsAndNothingOfTheStand) {
     EXPECT_EQ(body.fixtureCount(), e[i].fixtures);
     EXPECT_NEAR(body.angularDamping(), 0.3, 1e-6);
 
-    auto* pin = dynamic_cast<eng::CircleShape*>(scene->pin(i).get());
+    auto* pin = dynamic_cast<eng::CircleShape*>(st->pins[i].get());
     ASSERT_NE(pin, nullptr);
     EXPECT_DOUBLE_EQ(pin->x, e[i].cx);
     EXPECT_DOUBLE_EQ(pin->y, e[i].cy);
     EXPECT_DOUBLE_EQ(pin->radius, 24);
     EXPECT_EQ(pin->fill.a, 0) << "never seen";
-    EXPECT_EQ(w.body(scene->pin(i)).type(), eng::BodyType::Static);
+    EXPECT_EQ(w.body(st->pins[i]).type(), eng::BodyType::Static);
   }
   EXPECT_EQ(w.engine.physics().jointCount(), 2u);
 
   // Background, title, wheel 1, pin 1, wheel 2, pin 2, then the gun group.
   auto& g = scene->group();
   int title = g.indexOf(scene->titleLabel().get());
-  EXPECT_EQ(g.indexOf(scene->wheel(0).get()), title + 1);
-  EXPECT_EQ(g.indexOf(scene->pin(0).get()), title + 2);
-  EXPECT_EQ(g.indexOf(scene->wheel(1).get()), title + 3);
-  EXPECT_EQ(g.indexOf(scene->pin(1).get()), title + 4);
-  EXPECT_LT(g.indexOf(scene->pin(1).get()), g.indexOf(scene->gun().group().get()));
+  EXPECT_EQ(g.indexOf(st->wheels[0].get()), title + 1);
+  EXPECT_EQ(g.indexOf(st->pins[0].get()), title + 2);
+  EXPECT_EQ(g.indexOf(st->wheels[1].get()), title + 3);
+  EXPECT_EQ(g.indexOf(st->pins[1].get()), title + 4);
+  EXPECT_LT(g.indexOf(st->pins[1].get()), g.indexOf(scene->gun().group().get()));
 }
 
 TEST_F(Setup9Test, WheelsStayPutUntilShot) {
@@ -74,9 +79,9 @@ TEST_F(Setup9Test, WheelsStayPutUntilShot) {
   // wheel round a little; it never leaves its pin.
   w.engine.advance(2000);
   for (int i = 0; i < 2; ++i) {
-    EXPECT_NEAR(scene->wheel(i)->x, Setup9Scene::kWheels[i].cx, 0.01);
-    EXPECT_NEAR(scene->wheel(i)->y, Setup9Scene::kWheels[i].cy, 0.01);
-    EXPECT_NEAR(scene->wheel(i)->rotation, 0, 0.5);
+    EXPECT_NEAR(st->wheels[i]->x, kSetup9Wheels[i].cx, 0.01);
+    EXPECT_NEAR(st->wheels[i]->y, kSetup9Wheels[i].cy, 0.01);
+    EXPECT_NEAR(st->wheels[i]->rotation, 0, 0.5);
   }
 }
 
@@ -98,7 +103,8 @@ TEST_F(Setup9Test, HitVanishesAtTheWheelAndTurnsItTheWayOfThePush) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SpecialWorld world;
-    auto& s = world.enterAs<Setup9Scene>("level9");
+    auto& sst = world.enterFor<Setup9State>("level9");
+    auto& s = world.current();
     s.fire(touchFor(c.y));
     auto bullets = special_test::bulletsIn(s.group());
     ASSERT_EQ(bullets.size(), 1u);
@@ -108,14 +114,14 @@ TEST_F(Setup9Test, HitVanishesAtTheWheelAndTurnsItTheWayOfThePush) {
       if (!bullet->removed()) lastX = bullet->x;
       return bullet->removed();
     }, 1500));
-    const auto& plan = Setup9Scene::kWheels[c.wheel];
+    const auto& plan = kSetup9Wheels[c.wheel];
     // Gone at its first touch, on the wheel's near side.
     EXPECT_LT(lastX, plan.cx);
     EXPECT_GT(lastX, plan.cx - plan.size / 2 - 30);
-    auto spin = world.body(s.wheel(c.wheel)).angularVelocity();
+    auto spin = world.body(sst.wheels[c.wheel]).angularVelocity();
     EXPECT_GT(std::abs(spin), 1.0);
     EXPECT_EQ(spin > 0 ? 1 : -1, c.sign);
-    EXPECT_LT(std::abs(world.body(s.wheel(1 - c.wheel)).angularVelocity()), 1.0) << "the other wheel is untouched";
+    EXPECT_LT(std::abs(world.body(sst.wheels[1 - c.wheel]).angularVelocity()), 1.0) << "the other wheel is untouched";
   }
 }
 
@@ -132,8 +138,8 @@ TEST_F(Setup9Test, ManyHitsOnlyTurnTheWheelsAndEachSlowsToRest) {
   double spin1 = std::abs(wheelBody(1).angularVelocity());
   EXPECT_GT(spin0 + spin1, 1.0);
   for (int i = 0; i < 2; ++i) {
-    EXPECT_NEAR(scene->wheel(i)->x, Setup9Scene::kWheels[i].cx, 1.0);
-    EXPECT_NEAR(scene->wheel(i)->y, Setup9Scene::kWheels[i].cy, 1.0);
+    EXPECT_NEAR(st->wheels[i]->x, kSetup9Wheels[i].cx, 1.0);
+    EXPECT_NEAR(st->wheels[i]->y, kSetup9Wheels[i].cy, 1.0);
   }
   w.engine.advance(3000);
   EXPECT_LT(std::abs(wheelBody(0).angularVelocity()), spin0 + 1e-9);
@@ -141,8 +147,8 @@ TEST_F(Setup9Test, ManyHitsOnlyTurnTheWheelsAndEachSlowsToRest) {
   w.engine.advance(30000);
   for (int i = 0; i < 2; ++i) {
     EXPECT_LT(std::abs(wheelBody(i).angularVelocity()), 5) << "wheel " << i + 1;
-    EXPECT_NEAR(scene->wheel(i)->x, Setup9Scene::kWheels[i].cx, 1.0);
-    EXPECT_NEAR(scene->wheel(i)->y, Setup9Scene::kWheels[i].cy, 1.0);
+    EXPECT_NEAR(st->wheels[i]->x, kSetup9Wheels[i].cx, 1.0);
+    EXPECT_NEAR(st->wheels[i]->y, kSetup9Wheels[i].cy, 1.0);
   }
 }
 

@@ -17,18 +17,18 @@ using bomb_test::touchFor;
 
 TEST(BlastSetupTable, StacksCountsAndCornersOfBothSetups) {
   struct StackCase {
-    const char* scene;
+    int setup;
     size_t stack, cans;
     eng::Vec2 first, eighth, ninth, last;
   };
   const StackCase cases[] = {
-      {"level11", 0, 48, {754, 380}, {754, 100}, {778, 380}, {874, 100}},
-      {"level12", 0, 48, {754, 380}, {754, 100}, {778, 380}, {874, 100}},
-      {"level12", 1, 12, {710, 300}, {734, 260}, {734, 220}, {734, 100}},
+      {11, 0, 48, {754, 380}, {754, 100}, {778, 380}, {874, 100}},
+      {12, 0, 48, {754, 380}, {754, 100}, {778, 380}, {874, 100}},
+      {12, 1, 12, {710, 300}, {734, 260}, {734, 220}, {734, 100}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.scene) + " stack " + std::to_string(c.stack));
-    const auto* setup = setups::findBlastSetup(c.scene);
+    SCOPED_TRACE("setup " + std::to_string(c.setup) + " stack " + std::to_string(c.stack));
+    const auto* setup = setups::findBlastSetup(c.setup);
     ASSERT_NE(setup, nullptr);
     const auto& s = setup->stacks.at(c.stack);
     auto p = range::canPositions(s.stack, s.baseTop);
@@ -42,8 +42,8 @@ TEST(BlastSetupTable, StacksCountsAndCornersOfBothSetups) {
 }
 
 TEST(BlastSetupTable, BombsStandAndBlastOfEachSetup) {
-  const auto* s11 = setups::findBlastSetup("level11");
-  const auto* s12 = setups::findBlastSetup("level12");
+  const auto* s11 = setups::findBlastSetup(11);
+  const auto* s12 = setups::findBlastSetup(12);
   ASSERT_TRUE(s11 && s12);
   for (const auto* s : {s11, s12}) {
     EXPECT_EQ(s->standImage, "stand-1.png");
@@ -127,9 +127,9 @@ TEST(BlastSetupScenes, DrawingOrderAfterTheBuild) {
 
 TEST(BlastSetupScenes, CansAndBombsAreBuiltAtTheirCornersWithTheirBodies) {
   for (const auto& setup : setups::blastSetups()) {
-    SCOPED_TRACE(setup.scene);
+    SCOPED_TRACE(setup.title);
     BombWorld w;
-    auto& s = w.enter(setup.scene);
+    auto& s = w.enter(setup.number == 11 ? "level11" : "level12");
     std::vector<eng::Vec2> want;
     for (const auto& st : setup.stacks)
       for (auto p : range::canPositions(st.stack, st.baseTop)) want.push_back(p);

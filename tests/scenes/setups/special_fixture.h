@@ -1,5 +1,5 @@
-// The range test world with Setups 9 and 13 to 16 registered, and short-cuts to
-// look into their scenes and to drive them.
+// The range test world, with short-cuts to look into Setups 9 and 13 to 16 and to
+// drive them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,21 +11,17 @@
 #include "engine/physics.h"
 #include "scenes/range/range_bodies.h"
 #include "scenes/range/range_fixture.h"
-#include "scenes/setups/special_setups.h"
 
 namespace special_test {
 
 class SpecialWorld : public range_test::RangeWorld {
  public:
-  explicit SpecialWorld(eng::EngineOptions opts = range_test::options()) : RangeWorld(std::move(opts)) {
-    range::RangeContext ctx;
-    ctx.engine = &engine;
-    setups::registerSpecialSetups(engine.scenes(), ctx);
-  }
+  explicit SpecialWorld(eng::EngineOptions opts = range_test::options()) : RangeWorld(std::move(opts)) {}
 
-  template <typename T>
-  T& enterAs(const std::string& scene) {
-    return dynamic_cast<T&>(enter(scene));
+  // Shows a scene at once and returns its state.
+  template <typename State>
+  State& enterFor(const std::string& scene) {
+    return range_test::stateOf<State>(enter(scene));
   }
 
 

@@ -18,7 +18,7 @@ class BalloonPop : public toss_test::HandlerFixture {
   std::shared_ptr<toss::BalloonTossState> state = std::make_shared<toss::BalloonTossState>();
 
   void SetUp() override {
-    scene = &w.enter(toss::kBalloonTossScene);
+    scene = &w.enter("level1-balloon-toss");
     state->engine = &w.engine;
     state->popSound = w.engine.audio().load(toss::kPopSound);
     handler = toss::balloonPopHandler(state);
@@ -116,7 +116,7 @@ TEST_F(BalloonPop, ASecondPopCutsTheFirstBurstShortAndSendsAFullOne) {
 
 TEST(BalloonTossPlay, BalloonsTakeTheShapeTablesOutline) {
   TossWorld w;
-  auto& scene = w.enter(toss::kBalloonTossScene);
+  auto& scene = w.enter("level1-balloon-toss");
   w.advance(2000);
   auto b = toss_test::newestOf(scene, toss::kBalloonImage);
   ASSERT_TRUE(b);
@@ -130,7 +130,7 @@ TEST(BalloonTossPlay, BalloonsTakeTheShapeTablesOutline) {
 TEST(BalloonTossPlay, ABalloonShotInFlightPopsWithSparks) {
   TossWorld w;
   eng::rng().seed(4);
-  auto& scene = w.enter(toss::kBalloonTossScene);
+  auto& scene = w.enter("level1-balloon-toss");
   w.advance(2000 + 600);
   auto b = toss_test::newestOf(scene, toss::kBalloonImage);
   ASSERT_TRUE(b);
@@ -149,7 +149,7 @@ TEST(BalloonTossPlay, ABalloonShotInFlightPopsWithSparks) {
 TEST(BalloonTossPlay, AnUnhitBalloonGoesAtTheDeepFloorWithoutABurst) {
   TossWorld w;
   eng::rng().seed(8);
-  auto& scene = w.enter(toss::kBalloonTossScene);
+  auto& scene = w.enter("level1-balloon-toss");
   w.advance(2000);
   auto b = toss_test::newestOf(scene, toss::kBalloonImage);
   ASSERT_TRUE(b);
@@ -161,7 +161,7 @@ TEST(BalloonTossPlay, AnUnhitBalloonGoesAtTheDeepFloorWithoutABurst) {
 
 TEST(BalloonTossPlay, LeavingClearsSparksInFlightAndTheEmitter) {
   TossWorld w;
-  auto& scene = w.enter(toss::kBalloonTossScene);
+  auto& scene = w.enter("level1-balloon-toss");
   auto state = std::make_shared<toss::BalloonTossState>();
   state->engine = &w.engine;
   auto b = eng::newImage(nullptr, toss::kBalloonImage, 300, 200);

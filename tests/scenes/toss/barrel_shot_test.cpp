@@ -16,7 +16,7 @@ class BarrelShotTest : public ::testing::Test {
  protected:
   TossWorld w;
   range::RangeScene* scene = nullptr;
-  void SetUp() override { scene = &w.enter(toss::kBarrelShotScene); }
+  void SetUp() override { scene = &w.enter("level1-barrel"); }
   std::vector<eng::DisplayPtr> cans() { return toss_test::imagesOf(scene->group(), range::kCanImage); }
   eng::DisplayPtr find(const std::string& file) { return toss_test::newestOf(*scene, file); }
 };

@@ -23,7 +23,7 @@ class ThrownBombHandler : public toss_test::HandlerFixture {
   std::shared_ptr<toss::BombTossState> state = std::make_shared<toss::BombTossState>();
 
   void SetUp() override {
-    scene = &w.enter(toss::kBombTossScene);
+    scene = &w.enter("level1-bomb-toss");
     state->engine = &w.engine;
     state->explosion = std::make_shared<setups::ExplosionFactory>(*scene, "explosion1");
     state->explosionSound = w.engine.audio().load("explosion.wav");
@@ -108,7 +108,7 @@ TEST_F(ThrownBombHandler, OneBulletOnTwoBombsInOneStepSetsOffBoth) {
 TEST(BombTossPlay, ABombShotInFlightExplodesWithTheBullet) {
   TossWorld w;
   eng::rng().seed(42);
-  auto& scene = w.enter(toss::kBombTossScene);
+  auto& scene = w.enter("level1-bomb-toss");
   w.advance(2000 + 700);
   auto b = toss_test::newestOf(scene, toss::kBombImage);
   ASSERT_TRUE(b);
@@ -127,7 +127,7 @@ TEST(BombTossPlay, ABombShotInFlightExplodesWithTheBullet) {
 TEST(BombTossPlay, AnUnhitBombFallsPastTheBottomAndGoesSilently) {
   TossWorld w;
   eng::rng().seed(9);
-  auto& scene = w.enter(toss::kBombTossScene);
+  auto& scene = w.enter("level1-bomb-toss");
   w.advance(2000);
   auto b = toss_test::newestOf(scene, toss::kBombImage);
   ASSERT_TRUE(b);
@@ -145,7 +145,7 @@ TEST(BombTossPlay, AnUnhitBombFallsPastTheBottomAndGoesSilently) {
 
 TEST(BombTossPlay, LeavingWhileABlastShowsTearsDownCleanly) {
   TossWorld w;
-  auto& scene = w.enter(toss::kBombTossScene);
+  auto& scene = w.enter("level1-bomb-toss");
   setups::ExplosionFactory boom(scene, "explosion1");
   boom.newExplosion(500, 300, 144);
   ASSERT_TRUE(w.engine.scenes().go("level1"));

@@ -30,7 +30,7 @@ TEST(CanTossFlight, RiseFollowsTheRangeGravity) {
     SCOPED_TRACE(c.speed);
     TossWorld w;
     eng::rng().seed(3);
-    auto& scene = w.enter(toss::kCanTossScene);
+    auto& scene = w.enter("level1-can-toss");
     auto can = throwCan(w, scene, 150, c.speed);
     double top = 1e9;
     for (int f = 0; f < 180; ++f) {
@@ -44,7 +44,7 @@ TEST(CanTossFlight, RiseFollowsTheRangeGravity) {
 TEST(CanTossFlight, AnUntouchedCanFallsBackAndGoesAtTheFloor) {
   TossWorld w;
   eng::rng().seed(5);
-  auto& scene = w.enter(toss::kCanTossScene);
+  auto& scene = w.enter("level1-can-toss");
   auto can = throwCan(w, scene, 150, 300);
   w.advance(2500);
   EXPECT_FALSE(can->removed());
@@ -54,7 +54,7 @@ TEST(CanTossFlight, AnUntouchedCanFallsBackAndGoesAtTheFloor) {
 
 TEST(CanTossFlight, ABulletPushesACanAndFliesOn) {
   TossWorld w;
-  auto& scene = w.enter(toss::kCanTossScene);
+  auto& scene = w.enter("level1-can-toss");
   auto can = toss::placeLaunchObject(scene, toss::canTossParams().object, 200, 280);
   w.press(10, 296);
   auto bullet = toss_test::newestBullet(scene);

@@ -8,20 +8,26 @@
 
 namespace {
 
-using toss::CountedTossScene;
 using toss_test::TossWorld;
 
-CountedTossScene& enterCounted(TossWorld& w, const std::string& name) {
-  w.enter(name);
-  return dynamic_cast<CountedTossScene&>(*w.engine.scenes().current());
+range::RangeScene& enterCounted(TossWorld& w, const std::string& name) {
+  auto& s = w.enter(name);
+  range_test::stateOf<toss::CountedTossState>(s);  // a counted toss, or the test fails here
+  return s;
+}
+toss::TossCounters& countersOf(const range::RangeScene& s) {
+  return *range_test::stateOf<toss::CountedTossState>(s).counters;
+}
+const toss::TossLauncher& launcherOf(const range::RangeScene& s) {
+  return *range_test::stateOf<toss::CountedTossState>(s).launcher;
 }
 
-std::string shotText(const CountedTossScene& s) { return s.counters().shotLabel->text(); }
-std::string hitText(const CountedTossScene& s) { return s.counters().hitLabel->text(); }
+std::string shotText(const range::RangeScene& s) { return countersOf(s).shotLabel->text(); }
+std::string hitText(const range::RangeScene& s) { return countersOf(s).hitLabel->text(); }
 
 // A thrown can standing still at (left, top), with the scene's hit listener.
-eng::DisplayPtr canAt(TossWorld& w, CountedTossScene& s, double left, double top) {
-  const auto& obj = s.launcher().params().object;
+eng::DisplayPtr canAt(TossWorld& w, range::RangeScene& s, double left, double top) {
+  const auto& obj = launcherOf(s).params().object;
   auto can = toss::placeLaunchObject(s, obj, left, top);
   w.engine.physics().bodyOf(can.get()).addCollisionListener(obj.listener);
   return can;
@@ -39,9 +45,12 @@ TEST(CountedTossTable, FourScenesTheirTitlesAndCans) {
                       {"level1-toss100", "TOSS 100", 100}};
   ASSERT_EQ(toss::countedTosses().size(), 4u);
   for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(toss::countedTosses()[i].scene, rows[i].scene);
     EXPECT_EQ(toss::countedTosses()[i].title, rows[i].title);
     EXPECT_EQ(toss::countedTosses()[i].repeatCount, rows[i].cans);
+    // Each scene is built with its own count.
+    TossWorld w;
+    w.enter(rows[i].scene);
+    EXPECT_EQ(w.current().titleLabel()->text(), rows[i].title);
   }
 }
 
@@ -53,30 +62,30 @@ TEST(CountedTossBuild, LabelsReadZeroCentredAtTheTopUnderTheTitle) {
   auto& kids = s.group().children();
   ASSERT_EQ(kids.size(), 11u);
   EXPECT_EQ(toss_test::fileOf(kids[0]), "bricks.png");
-  EXPECT_EQ(kids[1], s.counters().shotLabel);
-  EXPECT_EQ(kids[2], s.counters().hitLabel);
+  EXPECT_EQ(kids[1], countersOf(s).shotLabel);
+  EXPECT_EQ(kids[2], countersOf(s).hitLabel);
   EXPECT_EQ(kids[3], s.titleLabel());
   EXPECT_EQ(kids[4], s.gun().group());
   EXPECT_EQ(kids[5], s.walls().floor);
   EXPECT_EQ(kids[8], s.menu().group());
   EXPECT_EQ(kids[9], s.leftBar());
   EXPECT_EQ(kids[10], s.rightBar());
-  eng::Bounds shot = s.counters().shotLabel->textObject()->contentBounds();
-  eng::Bounds hit = s.counters().hitLabel->textObject()->contentBounds();
+  eng::Bounds shot = countersOf(s).shotLabel->textObject()->contentBounds();
+  eng::Bounds hit = countersOf(s).hitLabel->textObject()->contentBounds();
   EXPECT_DOUBLE_EQ(shot.yMin, 5);
   EXPECT_DOUBLE_EQ(hit.yMin, 55);
   EXPECT_NEAR((shot.xMin + shot.xMax) / 2, 512, 0.5);
   EXPECT_NEAR((hit.xMin + hit.xMax) / 2, 512, 0.5);
-  EXPECT_DOUBLE_EQ(s.counters().shotLabel->textObject()->fontSize(), 48);
-  EXPECT_DOUBLE_EQ(s.counters().shotLabel->alpha, 1);
+  EXPECT_DOUBLE_EQ(countersOf(s).shotLabel->textObject()->fontSize(), 48);
+  EXPECT_DOUBLE_EQ(countersOf(s).shotLabel->alpha, 1);
 }
 
 TEST(CountedTossBuild, LabelsHugThePhysicalTopOfALetterboxedScreen) {
   TossWorld w(range_test::options(1024, 700));  // 50 units of margin above the content
   auto& s = enterCounted(w, "level1-toss25");
-  EXPECT_DOUBLE_EQ(s.counters().shotLabel->textObject()->contentBounds().yMin, 5 - 50);
-  EXPECT_DOUBLE_EQ(s.counters().hitLabel->textObject()->contentBounds().yMin, 55 - 50);
-  EXPECT_DOUBLE_EQ(s.counters().shotLabel->x, 0);
+  EXPECT_DOUBLE_EQ(countersOf(s).shotLabel->textObject()->contentBounds().yMin, 5 - 50);
+  EXPECT_DOUBLE_EQ(countersOf(s).hitLabel->textObject()->contentBounds().yMin, 55 - 50);
+  EXPECT_DOUBLE_EQ(countersOf(s).shotLabel->x, 0);
 }
 
 TEST(CountedTossShots, EveryFiredBulletCountsAndNothingElse) {
@@ -93,11 +102,11 @@ TEST(CountedTossShots, EveryFiredBulletCountsAndNothingElse) {
   w.press(500, 80, 2);
   w.advance(2000);
   w.press(500, 500, 3);
-  EXPECT_EQ(s.counters().shots, 3);
+  EXPECT_EQ(countersOf(s).shots, 3);
   w.tap(range_test::RangeWorld::kMenuTabX, s.menu().group()->y + 28);
   w.advance(200);
   ASSERT_EQ(s.menuState(), "down");
-  EXPECT_EQ(s.counters().shots, 3);
+  EXPECT_EQ(countersOf(s).shots, 3);
   EXPECT_EQ(w.launches(), 1) << "the first can came while the menu was open";
   w.tap(10, 150);
   EXPECT_EQ(shotText(s), "BULLETS USED: 4");
@@ -162,7 +171,7 @@ TEST(CountedTossHits, OneBulletOnTwoCansAtOnceCountsOnce) {
   auto lower = canAt(w, s, 200, 300);
   w.tap(10, 294);
   for (int f = 0; f < 30; ++f) w.engine.runFrame();
-  EXPECT_EQ(s.counters().hits, 1);
+  EXPECT_EQ(countersOf(s).hits, 1);
   EXPECT_EQ(s.bulletCount(), 0u);
   EXPECT_FALSE(upper->removed());
   EXPECT_FALSE(lower->removed());
@@ -181,7 +190,7 @@ TEST(CountedTossHits, AMissCountsNothingAndEndsAtAWall) {
 TEST(CountedTossLabels, CountsOfAnySizeShowWholeAndCentred) {
   TossWorld w;
   auto& s = enterCounted(w, "level1-toss25");
-  auto& counters = const_cast<toss::TossCounters&>(s.counters());
+  auto& counters = countersOf(s);
   auto centre = [&] {
     eng::Bounds b = counters.shotLabel->textObject()->contentBounds();
     return (b.xMin + b.xMax) / 2;
@@ -209,21 +218,21 @@ TEST(CountedTossRun, Toss25ThrowsTwentyFiveThenRunsOnCountingShots) {
     w.engine.queueTouch(1, eng::TouchPhase::Ended, 10, y);
     w.advance(300 - 1000.0 / 60);
     y = y >= 560 ? 80 : y + 37;
-    ASSERT_LE(s.counters().hits, s.counters().shots);
+    ASSERT_LE(countersOf(s).hits, countersOf(s).shots);
   }
   EXPECT_EQ(w.launches(), 24);
   w.advance(400);  // past 50 s
   EXPECT_EQ(w.launches(), 25);
-  EXPECT_FALSE(s.launcher().timer().pending()) << "the timer ended by itself";
-  int shots = s.counters().shots;
+  EXPECT_FALSE(launcherOf(s).timer().pending()) << "the timer ended by itself";
+  int shots = countersOf(s).shots;
   w.advance(10000);
   EXPECT_EQ(w.launches(), 25);
   EXPECT_EQ(w.engine.alerts().top(), nullptr) << "no result message";
   w.tap(10, 300);
-  EXPECT_EQ(s.counters().shots, shots + 1);
+  EXPECT_EQ(countersOf(s).shots, shots + 1);
   EXPECT_EQ(shotText(s), "BULLETS USED: " + std::to_string(shots + 1));
-  EXPECT_EQ(hitText(s), "CANS HIT: " + std::to_string(s.counters().hits));
-  EXPECT_GT(s.counters().hits, 0) << "a spray this dense hits something";
+  EXPECT_EQ(hitText(s), "CANS HIT: " + std::to_string(countersOf(s).hits));
+  EXPECT_GT(countersOf(s).hits, 0) << "a spray this dense hits something";
 }
 
 TEST(CountedTossRun, EnteringAgainStartsFromZeroAndTheFirstLaunch) {
@@ -231,13 +240,13 @@ TEST(CountedTossRun, EnteringAgainStartsFromZeroAndTheFirstLaunch) {
   auto& first = enterCounted(w, "level1-toss75");
   w.advance(4100);
   for (double y : {100.0, 200.0}) w.tap(10, y);
-  ASSERT_EQ(first.counters().shots, 2);
+  ASSERT_EQ(countersOf(first).shots, 2);
   w.openMenu(first);
   w.pressMenuButton(first, "setup1gButtonID");
   // Through the loading scene, up to the fresh scene's build.
   for (int f = 0; f < 120 && w.engine.scenes().requested() != "level1-toss75"; ++f) w.engine.runFrame();
   ASSERT_EQ(w.engine.scenes().requested(), "level1-toss75");
-  auto& fresh = dynamic_cast<CountedTossScene&>(*w.engine.scenes().current());
+  auto& fresh = w.current();
   EXPECT_EQ(shotText(fresh), "BULLETS USED: 0");
   EXPECT_EQ(hitText(fresh), "CANS HIT: 0");
   int before = w.launches();

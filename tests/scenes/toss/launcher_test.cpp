@@ -69,7 +69,7 @@ class LaunchStepTest : public ::testing::Test {
  protected:
   TossWorld w;
   range::RangeScene* scene = nullptr;
-  void SetUp() override { scene = &w.enter(toss::kCanTossScene); }
+  void SetUp() override { scene = &w.enter("level1-can-toss"); }
 };
 
 TEST_F(LaunchStepTest, FiveDrawsInOrderPlaceAndThrowTheObject) {

@@ -1,4 +1,4 @@
-// The range test world with the toss modes registered, and short-cuts to find what
+// The range test world, with short-cuts to find what
 // a toss mode has thrown and to put a target in front of the gun.
 #pragma once
 
@@ -11,17 +11,12 @@
 #include "engine/random.h"
 #include "scenes/range/range_fixture.h"
 #include "scenes/toss/toss_launcher.h"
-#include "scenes/toss/toss_modes.h"
 
 namespace toss_test {
 
 class TossWorld : public range_test::RangeWorld {
  public:
-  explicit TossWorld(eng::EngineOptions opts = range_test::options()) : RangeWorld(std::move(opts)) {
-    range::RangeContext ctx;
-    ctx.engine = &engine;
-    toss::registerTossModes(engine.scenes(), ctx);
-  }
+  explicit TossWorld(eng::EngineOptions opts = range_test::options()) : RangeWorld(std::move(opts)) {}
 
   int launches() { return plays("sound-release.wav"); }
 

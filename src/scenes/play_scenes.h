@@ -1,0 +1,41 @@
+// The play scenes, one row each: the scene's name, its button in the tab menu, the
+// loading scene that leads to it and the factory that builds it. The tab menu, the
+// loading scenes and the app's scene registry all read this one table.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene_manager.h"
+#include "scenes/range/range_context.h"
+
+namespace play {
+
+// Builds a fresh play scene for each entry.
+using PlaySceneFactory = std::function<std::unique_ptr<eng::Scene>(range::RangeContext)>;
+
+// A scene button of the tab menu: its id, label and top-left corner in the menu group.
+struct MenuButton {
+  const char* id;
+  const char* label;
+  double x, y;
+};
+
+struct PlayScene {
+  const char* name;
+  const char* loadingScene;
+  MenuButton button;
+  PlaySceneFactory make;
+};
+
+// The 24, in the tab menu's order.
+const std::vector<PlayScene>& playScenes();
+// The row of a play scene, or null.
+const PlayScene* findPlayScene(const std::string& name);
+
+// Adds every play scene to a scene manager, each built with ctx.
+void addPlayScenes(eng::SceneManager& scenes, const range::RangeContext& ctx);
+
+}  // namespace play
