@@ -23,10 +23,8 @@ Engine::Engine(EngineOptions opts)
 }
 
 Engine::~Engine() {
+  // The member order does the rest (see engine.h).
   scenes_.reset();
-  alertView_.reset();
-  particles_.reset();
-  physics_.reset();
 }
 
 void Engine::runFrame() {
