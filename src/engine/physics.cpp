@@ -465,8 +465,8 @@ namespace {
 // Calls self's listeners about other, unless self has gone meanwhile. An event
 // about an other that a handler already removed in this step still arrives
 // (other->removed() says so): a bullet that touched two bombs sets off both, and
-// each handler decides what a removed body means to it.
-// The objects are the event's own, held since the step recorded the pair.
+// each handler decides what a removed body means to it. The objects are the
+// event's own, held since the step recorded the pair.
 void deliver(CollisionPhase phase, const BodyRecord& self, const DisplayPtr& selfObj,
              const DisplayPtr& otherObj) {
   if (self.listeners.empty() || !selfObj || !otherObj) return;

@@ -46,8 +46,8 @@ class TimerQueue {
   size_t pendingCount() const;
 
   // Fires everything due at or before nowMs (within kClockToleranceMs), in due
-  // order; a repeating timer fires
-  // at most once per call, so a long stall does not turn into a burst.
+  // order; a repeating timer fires at most once per call, so a long stall does
+  // not turn into a burst.
   void runDue(double nowMs);
   double now() const { return now_; }
   void setNow(double nowMs) { now_ = nowMs; }
