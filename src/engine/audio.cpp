@@ -12,16 +12,31 @@ namespace eng {
 
 namespace {
 int toMix(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME)); }
+
+int chunksAlive = 0;
+
+// A chunk is only ever set while the device that loaded it is open: closing it
+// frees the chunks of every sound still alive first.
+void freeChunk(Mix_Chunk*& chunk) {
+  if (!chunk) return;
+  // A chunk must not be freed while a channel still plays it.
+  for (int c = 0; c < Mix_AllocateChannels(-1); ++c)
+    if (Mix_GetChunk(c) == chunk) Mix_HaltChannel(c);
+  Mix_FreeChunk(chunk);
+  chunk = nullptr;
+  --chunksAlive;
+}
 }  // namespace
+
+Sound::~Sound() { freeChunk(chunk); }
+
+int Audio::liveChunks() { return chunksAlive; }
 
 Audio::~Audio() {
   if (open_) {
     Mix_HaltChannel(-1);
     for (auto& w : loaded_)
-      if (auto s = w.lock(); s && s->chunk) {
-        Mix_FreeChunk(s->chunk);
-        s->chunk = nullptr;
-      }
+      if (auto s = w.lock()) freeChunk(s->chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
@@ -58,7 +73,10 @@ SoundPtr Audio::load(const std::string& name) {
   if (open_) {
     std::string path = dir_.empty() ? name : dir_ + "/" + name;
     s->chunk = Mix_LoadWAV(path.c_str());
-    if (!s->chunk) std::fprintf(stderr, "audio: cannot load %s: %s\n", name.c_str(), Mix_GetError());
+    if (s->chunk)
+      ++chunksAlive;
+    else
+      std::fprintf(stderr, "audio: cannot load %s: %s\n", name.c_str(), Mix_GetError());
   }
   std::erase_if(loaded_, [](const std::weak_ptr<Sound>& w) {
     auto p = w.lock();
@@ -88,13 +106,7 @@ void Audio::stopChannel(int channel, const SoundPtr& only) {
 
 void Audio::release(SoundPtr& s) {
   if (!s) return;
-  if (s->chunk) {
-    // A chunk must not be freed while a channel still plays it.
-    for (int c = 0; c < Mix_AllocateChannels(-1); ++c)
-      if (Mix_GetChunk(c) == s->chunk) Mix_HaltChannel(c);
-    Mix_FreeChunk(s->chunk);
-    s->chunk = nullptr;
-  }
+  freeChunk(s->chunk);
   s->released = true;
   s.reset();
 }

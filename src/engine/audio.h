@@ -11,7 +11,13 @@ struct Mix_Chunk;
 
 namespace eng {
 
+// Owns its chunk: a sound dropped without Audio::release frees it all the same.
 struct Sound {
+  Sound() = default;
+  ~Sound();
+  Sound(const Sound&) = delete;
+  Sound& operator=(const Sound&) = delete;
+
   std::string name;
   Mix_Chunk* chunk = nullptr;
   bool released = false;
@@ -48,6 +54,8 @@ class Audio {
   std::vector<std::string> loadedNames() const;
   const std::map<std::string, int>& playCounts() const { return plays_; }
   int stopAllCount() const { return stops_; }
+  // Chunks loaded from files and not yet freed, by every Audio together.
+  static int liveChunks();
 
  private:
   std::string dir_;

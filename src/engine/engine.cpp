@@ -23,10 +23,8 @@ Engine::Engine(EngineOptions opts)
 }
 
 Engine::~Engine() {
+  // The member order does the rest (see engine.h).
   scenes_.reset();
-  alertView_.reset();
-  particles_.reset();
-  physics_.reset();
 }
 
 void Engine::runFrame() {
@@ -61,8 +59,8 @@ bool Engine::modalShowing() const {
 
 void Engine::advance(double ms) {
   target_ += ms;
-  // Frame k runs at k * kFrameMs; a small tolerance keeps 450 ms at 27 frames.
-  while (static_cast<double>(frame_ + 1) * 1000.0 / kFrameRate <= target_ + 1e-6) runFrame();
+  // Frame k runs at k * kFrameMs; the tolerance keeps 450 ms at 27 frames.
+  while (static_cast<double>(frame_ + 1) * 1000.0 / kFrameRate <= target_ + kClockToleranceMs) runFrame();
 }
 
 void Engine::queueTouch(int id, TouchPhase phase, double x, double y) {

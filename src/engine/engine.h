@@ -127,19 +127,23 @@ class Engine {
   std::function<void()> garbageHook_;
   std::vector<std::pair<std::string, std::function<nlohmann::json()>>> dumpSections_;
 
+  // Members go in reverse order. The services come first, so they outlive
+  // everything below that holds callbacks: whatever a dropped timer, tween or
+  // listener lets go of (a display object with a body, a sound) still finds them.
+  Audio audio_;
+  GroupPtr stage_;
+  GroupPtr overlay_;
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<Particles> particles_;  // its layer lives in the stage
+  std::unique_ptr<AlertView> alertView_;
+  Alerts alerts_;  // holds the answer callbacks
   TimerQueue timers_;
   TweenSet tweens_;
   TouchRouter touches_;
   KeyRouter keys_;
-  Audio audio_;
-  Alerts alerts_;
   ListenerList<FrameFn> frameListeners_;
-  GroupPtr stage_;
-  GroupPtr overlay_;
-  std::unique_ptr<Physics> physics_;
-  std::unique_ptr<Particles> particles_;
-  std::unique_ptr<AlertView> alertView_;
-  // Last: scenes go first, while the services they hold handles into still exist.
+  // Last, so it goes first: a scene change in progress finishes, and every scene's
+  // tear-down runs, while all of the above still exist.
   std::unique_ptr<SceneManager> scenes_;
 };
 

@@ -465,28 +465,30 @@ namespace {
 // Calls self's listeners about other, unless self has gone meanwhile. An event
 // about an other that a handler already removed in this step still arrives
 // (other->removed() says so): a bullet that touched two bombs sets off both, and
-// each handler decides what a removed body means to it.
-void deliver(CollisionPhase phase, const std::shared_ptr<BodyRecord>& self,
-             const std::shared_ptr<BodyRecord>& other) {
-  if (self->listeners.empty()) return;
-  auto listeners = self->listeners;  // a listener may add or clear listeners
+// each handler decides what a removed body means to it. The objects are the
+// event's own, held since the step recorded the pair.
+void deliver(CollisionPhase phase, const BodyRecord& self, const DisplayPtr& selfObj,
+             const DisplayPtr& otherObj) {
+  if (self.listeners.empty() || !selfObj || !otherObj) return;
+  auto listeners = self.listeners;  // a listener may add or clear listeners
   for (auto& fn : listeners) {
-    if (self->dead) return;
+    if (self.dead || selfObj->removed()) return;
     CollisionEvent ev;
     ev.phase = phase;
-    ev.self = self->objRef.lock();
-    ev.other = other->objRef.lock();
-    if (!ev.self || !ev.other || ev.self->removed()) return;
+    ev.self = selfObj;
+    ev.other = otherObj;
     fn(ev);
   }
 }
 }  // namespace
 
 void Physics::dispatchEvents() {
+  // Objects that only the events still hold go when this batch does: still inside
+  // the step, so their bodies leave with the other removals.
   auto events = contacts_->takeEvents();
   for (auto& e : events) {
-    deliver(e.phase, e.a, e.b);
-    deliver(e.phase, e.b, e.a);
+    deliver(e.phase, *e.a, e.objA, e.objB);
+    deliver(e.phase, *e.b, e.objB, e.objA);
   }
 }
 

@@ -27,8 +27,7 @@ void ContactTracker::BeginContact(b2Contact* contact) {
   BodyRecord* b = recordOf(contact->GetFixtureB());
   if (!a || !b || a == b) return;
   int& n = touching_[keyOf(a, b)];
-  if (n++ == 0 && !a->dead && !b->dead)
-    events_.push_back({CollisionPhase::Began, a->shared_from_this(), b->shared_from_this()});
+  if (n++ == 0) record(CollisionPhase::Began, a, b);
 }
 
 void ContactTracker::EndContact(b2Contact* contact) {
@@ -39,8 +38,12 @@ void ContactTracker::EndContact(b2Contact* contact) {
   if (it == touching_.end()) return;
   if (--it->second > 0) return;
   touching_.erase(it);
-  if (!a->dead && !b->dead)
-    events_.push_back({CollisionPhase::Ended, a->shared_from_this(), b->shared_from_this()});
+  record(CollisionPhase::Ended, a, b);
+}
+
+void ContactTracker::record(CollisionPhase phase, BodyRecord* a, BodyRecord* b) {
+  if (a->dead || b->dead) return;
+  events_.push_back({phase, a->shared_from_this(), b->shared_from_this(), a->objRef.lock(), b->objRef.lock()});
 }
 
 void ContactTracker::forget(const BodyRecord* rec) {

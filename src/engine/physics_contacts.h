@@ -15,9 +15,14 @@ namespace eng {
 
 struct BodyRecord;
 
+// Holds both records and both display objects from the moment the step records
+// the pair until its events have been delivered: a handler that removes one of
+// them (the scene group letting go of its last reference) must not keep the
+// pair's other events from arriving.
 struct PairEvent {
   CollisionPhase phase;
   std::shared_ptr<BodyRecord> a, b;
+  DisplayPtr objA, objB;
 };
 
 class ContactTracker : public b2ContactListener {
@@ -41,6 +46,7 @@ class ContactTracker : public b2ContactListener {
     size_t operator()(const Key& k) const noexcept;
   };
   static Key keyOf(const BodyRecord* a, const BodyRecord* b);
+  void record(CollisionPhase phase, BodyRecord* a, BodyRecord* b);
 
   std::unordered_map<Key, int, KeyHash> touching_;
   std::vector<PairEvent> events_;

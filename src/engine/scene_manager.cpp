@@ -9,8 +9,11 @@ SceneManager::SceneManager(TimerQueue& timers, TweenSet& tweens)
     : timers_(timers), tweens_(tweens), view_(newGroup(nullptr)) {}
 
 SceneManager::~SceneManager() {
-  tearDownTimer_.detach();
-  fade_.detach();
+  fade_.cancel();
+  // A change still in progress ends here, while the services its clean() reaches
+  // are still there; the timer would only fire into a manager that is gone.
+  if (changing_) finishChange();
+  current_.reset();
 }
 
 void SceneManager::add(const std::string& name, SceneFactory factory) {
@@ -20,6 +23,12 @@ void SceneManager::add(const std::string& name, SceneFactory factory) {
 void SceneManager::tearDown(std::unique_ptr<Scene> scene, GroupPtr group) {
   if (scene) scene->clean();
   if (group) group->removeSelf();
+}
+
+void SceneManager::finishChange() {
+  tearDownTimer_.cancel();  // nothing when it is the timer that is firing
+  tearDown(std::move(outgoing_), std::move(outgoingGroup_));
+  changing_ = false;
 }
 
 bool SceneManager::go(const std::string& name, Transition t) {
@@ -55,13 +64,9 @@ bool SceneManager::go(const std::string& name, Transition t) {
     fade.alpha = 1.0;
     fade_ = tweens_.to(currentGroup_, fade);
   }
-  // Shared so the timer's function object stays copyable.
-  auto pending = std::make_shared<std::pair<std::unique_ptr<Scene>, GroupPtr>>(
-      std::move(outgoing), std::move(outgoingGroup));
-  tearDownTimer_ = timers_.after(kTearDownMs, [this, pending] {
-    tearDown(std::move(pending->first), std::move(pending->second));
-    changing_ = false;
-  });
+  outgoing_ = std::move(outgoing);
+  outgoingGroup_ = std::move(outgoingGroup);
+  tearDownTimer_ = timers_.after(kTearDownMs, [this] { finishChange(); });
   return true;
 }
 

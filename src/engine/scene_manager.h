@@ -7,6 +7,8 @@
 //           scene object dropped; only then may another change start
 // A change requested while one is in progress is ignored. A change with no effect
 // cleans the outgoing scene, then builds and shows the incoming one at once.
+// Destroying the manager finishes a change in progress (the outgoing scene's
+// clean runs then), then drops the current scene.
 #pragma once
 
 #include <functional>
@@ -57,6 +59,7 @@ class SceneManager {
 
  private:
   void tearDown(std::unique_ptr<Scene> scene, GroupPtr group);
+  void finishChange();
 
   TimerQueue& timers_;
   TweenSet& tweens_;
@@ -64,6 +67,10 @@ class SceneManager {
   GroupPtr view_;
   std::unique_ptr<Scene> current_;
   GroupPtr currentGroup_;
+  // The scene on its way out, kept here rather than in the tear-down timer so
+  // that it never outlives the manager.
+  std::unique_ptr<Scene> outgoing_;
+  GroupPtr outgoingGroup_;
   std::optional<std::string> requested_;
   bool changing_ = false;
   TimerHandle tearDownTimer_;

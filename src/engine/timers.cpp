@@ -39,7 +39,7 @@ void TimerQueue::runDue(double nowMs) {
   {
     std::vector<const Timer*> due;
     for (auto& t : timers_)
-      if (t.due <= nowMs) due.push_back(&t);
+      if (t.due <= nowMs + kClockToleranceMs) due.push_back(&t);
     std::sort(due.begin(), due.end(), [](const Timer* a, const Timer* b) {
       return a->due != b->due ? a->due < b->due : a->seq < b->seq;
     });
@@ -55,7 +55,7 @@ void TimerQueue::runDue(double nowMs) {
       timers_.erase(it);
     } else {
       it->due += it->period;
-      if (it->due <= nowMs) it->due = nowMs + it->period;
+      if (it->due <= nowMs + kClockToleranceMs) it->due = nowMs + it->period;
       it->seq = nextSeq_++;
     }
     fn(count);

@@ -12,6 +12,10 @@
 
 namespace eng {
 
+// Frame times step by 1000/60 ms and carry its rounding: a time due within this
+// much of a frame's time is reached in that frame.
+inline constexpr double kClockToleranceMs = 1e-6;
+
 class TimerQueue;
 
 // Owns a timer: dropping the handle cancels it; detach() lets it run on its own.
@@ -41,8 +45,9 @@ class TimerQueue {
   bool active(uint64_t id) const;
   size_t pendingCount() const;
 
-  // Fires everything due at or before nowMs, in due order; a repeating timer fires
-  // at most once per call, so a long stall does not turn into a burst.
+  // Fires everything due at or before nowMs (within kClockToleranceMs), in due
+  // order; a repeating timer fires at most once per call, so a long stall does
+  // not turn into a burst.
   void runDue(double nowMs);
   double now() const { return now_; }
   void setNow(double nowMs) { now_ = nowMs; }

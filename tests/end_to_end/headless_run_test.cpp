@@ -176,6 +176,28 @@ TEST_F(HeadlessRun, MissingImageIsLoggedAndTheDumpStaysValidJson) {
   EXPECT_EQ(std::count(a["log"].begin(), a["log"].end(), line), 1) << a["log"];
 }
 
+TEST_F(HeadlessRun, QuitDuringASceneChangeEndsCleanly) {
+  // The MENU tab, then a setup button: quitting before the 450 ms tear-down has run
+  // leaves the outgoing scene's clean to the shutdown.
+  struct Case {
+    const char* scene;
+    int quitAfterMs;  // after the setup button
+  };
+  const Case cases[] = {
+      {"level1", 100},               // out of a play scene into its loading scene
+      {"level1", 449},               // the last frame before the tear-down
+      {"level1", 600},               // out of the loading scene into the play scene
+      {"level1-bomb-toss", 100},     // a toss mode: its launch timer is running too
+      {"main-screen", 100},          // not a play scene
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " " + std::to_string(c.quitAfterMs));
+    std::string script = "tap 244 563\nadvance 1000\ntap 532 222\nadvance " + std::to_string(c.quitAfterMs) +
+                         "\nquit\n";
+    EXPECT_EQ(run(script, std::string("--scene ") + c.scene), 0) << read("err.txt");
+  }
+}
+
 struct Pixel {
   Uint8 r, g, b;
 };

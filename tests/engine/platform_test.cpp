@@ -1,6 +1,7 @@
 // Letterboxing, audio bookkeeping, random numbers, alerts and scripts.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 
 #include "engine/engine.h"
@@ -53,6 +54,36 @@ TEST(Audio, RecordsPlaysAndVolumesWithoutADevice) {
   audio.release(s);
   EXPECT_FALSE(s);
   EXPECT_TRUE(audio.loadedNames().empty());
+}
+
+TEST(Audio, EverySoundFreesItsChunkOnceWhicheverWayItGoes) {
+  auto audio = std::make_unique<eng::Audio>();
+  audio->setSoundDir(std::string(PLINKAROO_TEST_ASSETS) + "/sounds");
+  audio->openDevice();  // the dummy driver in the test runs
+  if (!audio->deviceOpen()) GTEST_SKIP() << "no audio device, not even SDL's dummy one";
+  const int before = eng::Audio::liveChunks();
+
+  {  // dropped without a release, while it plays
+    auto s = audio->load("shot.wav");
+    ASSERT_NE(s->chunk, nullptr);
+    EXPECT_EQ(eng::Audio::liveChunks(), before + 1);
+    audio->play(s, -1);
+  }
+  EXPECT_EQ(eng::Audio::liveChunks(), before);
+
+  auto released = audio->load("shot.wav");
+  auto copy = released;  // someone else still holds it
+  audio->release(released);
+  EXPECT_EQ(eng::Audio::liveChunks(), before);
+  EXPECT_EQ(copy->chunk, nullptr);
+  copy.reset();  // nothing left to free
+  EXPECT_EQ(eng::Audio::liveChunks(), before);
+
+  auto outlives = audio->load("explosion.wav");
+  EXPECT_EQ(eng::Audio::liveChunks(), before + 1);
+  audio.reset();  // closing the device frees what is still loaded
+  EXPECT_EQ(eng::Audio::liveChunks(), before);
+  EXPECT_EQ(outlives->chunk, nullptr);
 }
 
 TEST(Random, WholeNumbersStayWithinTruncatedBounds) {

@@ -3,6 +3,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ class SceneManagerTest : public ::testing::Test {
       e.scenes().add(n, [this, n] { return std::make_unique<TestScene>(n, j, e); });
     e.stage().insert(e.scenes().view());
   }
+  Journal j;  // outlives the engine: its scenes write into it until the end
   eng::Engine e{eng::EngineOptions{}};
-  Journal j;
 };
 
 TEST_F(SceneManagerTest, CrossfadeBuildsAtOnceAndCleansAt450) {
@@ -103,6 +104,49 @@ TEST_F(SceneManagerTest, EveryEntryBuildsAFreshScene) {
   auto count = std::count_if(j.events.begin(), j.events.end(),
                              [](const std::string& s) { return s.rfind("new a", 0) == 0; });
   EXPECT_EQ(count, 2);
+}
+
+// A scene whose tear-down reaches the engine's services, as a play scene's does.
+class PhysicsScene : public eng::Scene {
+ public:
+  PhysicsScene(Journal& j, eng::Engine& e) : j_(j), e_(e) {}
+  eng::GroupPtr create() override {
+    group_ = eng::newGroup(nullptr);
+    e_.physics().start();
+    e_.physics().addBody(eng::newRect(group_.get(), 0, 0, 10, 10), eng::BodyType::Static, eng::FixtureSpec{});
+    timer_ = e_.timers().every(1000, 0, [](int) {});
+    return group_;
+  }
+  void clean() override {
+    j_.events.push_back("clean with " + std::to_string(e_.physics().bodyCount()) + " body");
+    e_.physics().stop();
+    timer_.cancel();
+  }
+
+ private:
+  Journal& j_;
+  eng::Engine& e_;
+  eng::GroupPtr group_;
+  eng::TimerHandle timer_;
+};
+
+TEST(SceneManagerShutdown, EngineGoneMidChangeCleansTheOutgoingSceneFirst) {
+  // Destroyed at each point of a change (450 ms: the change has cleaned it itself),
+  // the outgoing scene's clean runs once, against services still in place.
+  for (double destroyAfterMs : {0.0, 100.0, 449.0, 450.0}) {
+    SCOPED_TRACE(destroyAfterMs);
+    Journal j;
+    auto e = std::make_unique<eng::Engine>(eng::EngineOptions{});
+    e->stage().insert(e->scenes().view());
+    e->scenes().add("play", [&] { return std::make_unique<PhysicsScene>(j, *e); });
+    e->scenes().add("next", [&] { return std::make_unique<TestScene>("next", j, *e); });
+    e->scenes().go("play", eng::Transition::None);
+    e->advance(1000);
+    ASSERT_TRUE(e->scenes().go("next"));
+    e->advance(destroyAfterMs);
+    e.reset();
+    EXPECT_EQ(j.events, (std::vector<std::string>{"new next @1000", "clean with 1 body"}));
+  }
 }
 
 }  // namespace

@@ -129,4 +129,56 @@ TEST(FrameLoop, TimersRunBeforeTweensBeforeFrameListeners) {
   EXPECT_EQ(order, (std::vector<std::string>{"timer", "tween", "frame"}));
 }
 
+// Start frames where the frame clock's rounding puts a frame's time a hair below
+// a due time that it meets exactly (8, 11, 19, 59, 106 among them), and some
+// where it does not.
+const long kStartFrames[] = {1, 4, 7, 8, 11, 16, 19, 30, 59, 106, 121};
+
+// Records the frame in which the scene manager cleans it.
+class FrameScene : public eng::Scene {
+ public:
+  FrameScene(eng::Engine& e, long& cleanedAt) : e_(e), cleanedAt_(cleanedAt) {}
+  eng::GroupPtr create() override { return eng::newGroup(nullptr); }
+  void clean() override { cleanedAt_ = e_.frameCount(); }
+
+ private:
+  eng::Engine& e_;
+  long& cleanedAt_;
+};
+
+TEST(FrameLoop, ATimerFiresInTheFirstFrameThatReachesItsDueTime) {
+  struct Delay {
+    double ms;
+    long frames;  // at 60 frames a second
+  };
+  const Delay delays[] = {{100, 6}, {300, 18}, {450, 27}, {1000, 60}};
+  for (long start : kStartFrames) {
+    SCOPED_TRACE("start frame " + std::to_string(start));
+    eng::Engine e{eng::EngineOptions{}};
+    while (e.frameCount() < start) e.runFrame();
+    std::vector<long> firedAt(std::size(delays), -1);
+    std::vector<eng::TimerHandle> timers;
+    for (size_t i = 0; i < std::size(delays); ++i)
+      timers.push_back(e.timers().after(delays[i].ms, [&, i] { firedAt[i] = e.frameCount(); }));
+    e.advance(1100);
+    for (size_t i = 0; i < std::size(delays); ++i)
+      EXPECT_EQ(firedAt[i], start + delays[i].frames) << delays[i].ms << " ms";
+  }
+}
+
+TEST(FrameLoop, ASceneChangeCleansTheOutgoingScene27FramesLater) {
+  for (long start : kStartFrames) {
+    SCOPED_TRACE("start frame " + std::to_string(start));
+    eng::Engine e{eng::EngineOptions{}};
+    long cleanedAt = -1;
+    e.scenes().add("a", [&] { return std::make_unique<FrameScene>(e, cleanedAt); });
+    e.scenes().add("b", [&] { return std::make_unique<FrameScene>(e, cleanedAt); });
+    e.scenes().go("a", eng::Transition::None);
+    while (e.frameCount() < start) e.runFrame();
+    e.scenes().go("b");
+    e.advance(1000);
+    EXPECT_EQ(cleanedAt, start + 27);
+  }
+}
+
 }  // namespace

@@ -153,6 +153,11 @@ void RangeScene::clean() {
   e.particles().cleanUp();
 }
 
+void RangeScene::addTimer(eng::TimerHandle timer) {
+  std::erase_if(timers_, [](const eng::TimerHandle& t) { return !t.pending(); });
+  timers_.push_back(std::move(timer));
+}
+
 size_t RangeScene::pendingTimers() const {
   size_t n = 0;
   for (auto& t : timers_) n += t.pending() ? 1 : 0;

@@ -133,8 +133,11 @@ class RangeScene : public eng::Scene, public menus::TabMenuHost {
   eng::SoundPtr loadSound(const std::string& file);
   // A timer of the scene's own (rate offer, launch, blast); tear-down step 5 cancels
   // those still pending, in the order added, right after the garbage-collection timer.
-  void addTimer(eng::TimerHandle timer) { timers_.push_back(std::move(timer)); }
+  // Handles of timers that have made all their firings are dropped as new ones come,
+  // so an endless scene holds only about what is pending.
+  void addTimer(eng::TimerHandle timer);
   size_t pendingTimers() const;
+  size_t heldTimers() const { return timers_.size(); }
   // Makes a placed stand image a stand (body, scene group, tags) and remembers it
   // for the default collision hook-up.
   eng::BodyRef addStand(const eng::DisplayPtr& standImage);

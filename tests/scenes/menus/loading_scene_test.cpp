@@ -127,6 +127,36 @@ TEST(LoadingScenes, MissingPlaySceneIsRefusedOnceAndTheSceneStays) {
   EXPECT_EQ(g.engine->scenes().view()->numChildren(), 1u);
 }
 
+// Records the frame it is built in.
+class BuiltAt : public eng::Scene {
+ public:
+  BuiltAt(eng::Engine& e, long& frame) : e_(e), frame_(frame) {}
+  eng::GroupPtr create() override {
+    frame_ = e_.frameCount();
+    return eng::newGroup(nullptr);
+  }
+  void clean() override {}
+
+ private:
+  eng::Engine& e_;
+  long& frame_;
+};
+
+TEST(LoadingScenes, PlaySceneIsAskedFor30FramesAfterEntryFromAnyFrame) {
+  // Includes start frames where the frame clock's rounding lands a hair short of 500 ms.
+  for (long start : {1L, 16L, 19L, 30L, 59L, 94L, 106L}) {
+    SCOPED_TRACE("start frame " + std::to_string(start));
+    eng::Engine e{eng::EngineOptions{}};
+    long builtAt = -1;
+    e.scenes().add("load-target", [&] { return std::make_unique<menus::LoadingScene>(e, "target", [] {}); });
+    e.scenes().add("target", [&] { return std::make_unique<BuiltAt>(e, builtAt); });
+    while (e.frameCount() < start) e.runFrame();
+    e.scenes().go("load-target", eng::Transition::None);
+    e.advance(1000);
+    EXPECT_EQ(builtAt, start + 30);
+  }
+}
+
 TEST(LoadingScenes, AndroidFont) {
   Game g({.platform = "Android"});
   g.engine->scenes().go("loadlevel5");

@@ -282,10 +282,10 @@ TEST(BlastSetupPlay, SceneButtonReleasesTheExplosionSoundWithTheOthersAt450ms) {
   ASSERT_TRUE(btn);
   auto b = btn->contentBounds();
   w.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2, 7);
-  double changedAt = w.engine.now();
-  while (w.engine.now() + eng::Engine::kFrameMs < changedAt + 450) w.engine.runFrame();
+  // 450 ms after the change are 27 frames: loaded through the 26th, gone in the 27th.
+  for (int i = 0; i < 26; ++i) w.engine.runFrame();
   EXPECT_TRUE(w.loaded("explosion.wav"));
-  while (w.engine.now() < changedAt + 450) w.engine.runFrame();
+  w.engine.runFrame();
   EXPECT_FALSE(w.loaded("explosion.wav"));
   EXPECT_FALSE(w.loaded("shot.wav"));
 }

@@ -105,6 +105,42 @@ TEST_F(ThrownBombHandler, OneBulletOnTwoBombsInOneStepSetsOffBoth) {
   EXPECT_TRUE(shot->removed());
 }
 
+TEST_F(ThrownBombHandler, OneBulletOnTwoBombsSetsOffBothWhenOnlyTheSceneHoldsIt) {
+  // As in play: once the first bomb removes the bullet nothing else holds it.
+  auto& physics = w.engine.physics();
+  auto left = bomb(300, 200), right = bomb(344, 200);
+  for (auto& b : {left, right})
+    physics.addBody(b, eng::BodyType::Static, eng::FixtureSpec{}).addCollisionListener(handler);
+  std::weak_ptr<eng::DisplayObject> shot = range::makeBullet(physics, scene->group(), 340, 230);
+  ASSERT_FALSE(shot.expired());
+  w.engine.runFrame();
+  EXPECT_TRUE(shot.expired() || shot.lock()->removed());
+  EXPECT_EQ(blasts(*scene).size(), 2u);
+  EXPECT_EQ(w.plays("explosion.wav"), 2);
+  EXPECT_TRUE(left->removed());
+  EXPECT_TRUE(right->removed());
+}
+
+TEST_F(ThrownBombHandler, ALongStayHoldsOnlyTheHidesStillPending) {
+  eng::rng().seed(7);  // the launcher throws its own bombs meanwhile
+  auto& physics = w.engine.physics();
+  auto explode = [&](double left) {
+    auto b = bomb(left, 200);
+    physics.addBody(b, eng::BodyType::Static, eng::FixtureSpec{}).addCollisionListener(handler);
+    range::makeBullet(physics, scene->group(), left + 10, 230);
+    w.engine.runFrame();
+  };
+  for (int i = 0; i < 200; ++i) {
+    explode(300);
+    w.advance(400);  // its hide has fired
+  }
+  ASSERT_GE(blasts(*scene).size(), 200u);
+  explode(300);
+  explode(500);  // both hides pending
+  EXPECT_EQ(scene->pendingTimers(), 2u);
+  EXPECT_EQ(scene->heldTimers(), 2u);
+}
+
 TEST(BombTossPlay, ABombShotInFlightExplodesWithTheBullet) {
   TossWorld w;
   eng::rng().seed(42);
