@@ -50,16 +50,22 @@ void Audio::openDevice() {
   open_ = true;
   setMasterVolume(master_);
   setVolume(channel_);
+  // The window opens the device after the first frame; whatever the first scene
+  // loaded before that gets its data now.
+  for (auto& w : loaded_)
+    if (auto s = w.lock(); s && !s->released && !s->chunk) loadChunk(*s);
+}
+
+void Audio::loadChunk(Sound& s) {
+  std::string path = dir_.empty() ? s.name : dir_ + "/" + s.name;
+  s.chunk = Mix_LoadWAV(path.c_str());
+  if (!s.chunk) std::fprintf(stderr, "audio: cannot load %s: %s\n", s.name.c_str(), Mix_GetError());
 }
 
 SoundPtr Audio::load(const std::string& name) {
   auto s = std::make_shared<Sound>();
   s->name = name;
-  if (open_) {
-    std::string path = dir_.empty() ? name : dir_ + "/" + name;
-    s->chunk = Mix_LoadWAV(path.c_str());
-    if (!s->chunk) std::fprintf(stderr, "audio: cannot load %s: %s\n", name.c_str(), Mix_GetError());
-  }
+  if (open_) loadChunk(*s);
   std::erase_if(loaded_, [](const std::weak_ptr<Sound>& w) {
     auto p = w.lock();
     return !p || p->released;

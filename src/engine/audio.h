@@ -25,7 +25,8 @@ class Audio {
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
 
-  // Opens the device (falls back to SDL's dummy driver, then to silence).
+  // Opens the device (falls back to SDL's dummy driver, then to silence). Sounds
+  // loaded before it opened are read then.
   void openDevice();
   bool deviceOpen() const { return open_; }
   void setSoundDir(std::string dir) { dir_ = std::move(dir); }
@@ -50,6 +51,8 @@ class Audio {
   int stopAllCount() const { return stops_; }
 
  private:
+  void loadChunk(Sound& s);
+
   std::string dir_;
   bool open_ = false;
   double master_ = 1, channel_ = 1;

@@ -55,6 +55,24 @@ TEST(Audio, RecordsPlaysAndVolumesWithoutADevice) {
   EXPECT_TRUE(audio.loadedNames().empty());
 }
 
+// The window opens the device only after the first frame, when the first scene
+// has already loaded its sounds.
+TEST(Audio, SoundsLoadedBeforeTheDeviceOpensPlayOnceItIsOpen) {
+  eng::Audio audio;
+  audio.setSoundDir(std::string(PLINKAROO_TEST_ASSETS) + "/sounds");
+  auto early = audio.load("buttonpress.wav");
+  auto released = audio.load("shot.wav");
+  auto releasedCopy = released;
+  audio.release(released);
+  ASSERT_EQ(early->chunk, nullptr);
+  audio.openDevice();
+  ASSERT_TRUE(audio.deviceOpen()) << "needs SDL_AUDIODRIVER=dummy at least";
+  EXPECT_NE(early->chunk, nullptr);
+  EXPECT_GE(audio.play(early), 0);
+  EXPECT_EQ(releasedCopy->chunk, nullptr);  // a released sound stays released
+  EXPECT_NE(audio.load("balloonpop1.wav")->chunk, nullptr);
+}
+
 TEST(Random, WholeNumbersStayWithinTruncatedBounds) {
   eng::Random r;
   r.seed(7);
