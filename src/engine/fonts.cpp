@@ -31,10 +31,15 @@ struct FontconfigSession {
   }
 };
 
+// Loaded once, by whichever thread asks first; the others wait for it.
+FontconfigSession& fontconfig() {
+  static FontconfigSession session;
+  return session;
+}
+
 FontFace matchPattern(const std::string& pattern) {
   FontFace face;
-  static FontconfigSession session;
-  if (!session.ok) return face;
+  if (!fontconfig().ok) return face;
   FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
   if (!pat) return face;
   FcConfigSubstitute(nullptr, pat, FcMatchPattern);
@@ -92,6 +97,12 @@ FontCache& fontCache() {
 }
 
 }  // namespace
+
+FontWarmUp::FontWarmUp() : worker_([] { fontconfig(); }) {}
+
+FontWarmUp::~FontWarmUp() {
+  if (worker_.joinable()) worker_.join();
+}
 
 std::string fontPattern(const std::string& name) {
   if (name.find(':') != std::string::npos) return name;

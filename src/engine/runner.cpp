@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include "assets.h"
+#include "fonts.h"
 #include "log.h"
 #include "random.h"
 #include "renderer.h"
@@ -159,10 +161,29 @@ int runScriptOf(Engine& engine, const RunOptions& opts) {
   return r.quit || opts.headless || engine.device().exitRequested ? 0 : -1;
 }
 
+// Start-up measurements set PLINKAROO_FIRST_FRAME_EXIT: the run reports its first
+// frame on standard output and ends there.
+bool quitAfterFirstFrame() {
+  const char* v = std::getenv("PLINKAROO_FIRST_FRAME_EXIT");
+  return v && *v && std::string(v) != "0";
+}
+
+void reportFirstFrame() {
+  std::fputs("first frame presented\n", stdout);
+  std::fflush(stdout);
+}
+
 int runWindow(Engine& engine, const RunOptions& opts) {
   Window window(engine, engine.content().pixelWidth, engine.content().pixelHeight);
   engine.setGarbageHook([&window] { window.renderer().purgeUnused(); });
   window.present();
+  if (quitAfterFirstFrame()) {
+    reportFirstFrame();
+    return 0;
+  }
+  // Opening the sound device can take a tenth of a second, and the first frame
+  // plays nothing: it waits until that frame is up.
+  engine.audio().openDevice();
   if (int code = runScriptOf(engine, opts); code >= 0) return code;
   Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
@@ -189,6 +210,7 @@ int runWindow(Engine& engine, const RunOptions& opts) {
 }  // namespace
 
 int runGame(const RunOptions& opts, const GameStart& start) {
+  FontWarmUp fonts;  // overlaps SDL's start
   if (opts.headless) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -202,12 +224,16 @@ int runGame(const RunOptions& opts, const GameStart& start) {
   {
     Engine engine(engineOptions(opts));
     installMeasure(engine.options().assetsDir + "/images");
-    if (!opts.headless) engine.audio().openDevice();
     // The game goes before the engine it runs on.
     std::shared_ptr<void> game = start(engine, opts);
     if (opts.headless) {
       engine.setGarbageHook([] {});
-      code = runScriptOf(engine, opts);
+      if (quitAfterFirstFrame()) {
+        engine.runFrame();
+        reportFirstFrame();
+      } else {
+        code = runScriptOf(engine, opts);
+      }
     } else {
       code = runWindow(engine, opts);
     }
