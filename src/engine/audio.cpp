@@ -11,8 +11,22 @@
 namespace eng {
 
 namespace {
+
 int toMix(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME)); }
+
+// A chunk must not be freed while a channel still plays it.
+void freeChunk(Mix_Chunk*& chunk) {
+  if (!chunk) return;
+  for (int c = 0; c < Mix_AllocateChannels(-1); ++c)
+    if (Mix_GetChunk(c) == chunk) Mix_HaltChannel(c);
+  Mix_FreeChunk(chunk);
+  chunk = nullptr;
+}
+
 }  // namespace
+
+// The device closing first frees every chunk and leaves null behind.
+Sound::~Sound() { freeChunk(chunk); }
 
 Audio::~Audio() {
   if (open_) {
@@ -94,13 +108,7 @@ void Audio::stopChannel(int channel, const SoundPtr& only) {
 
 void Audio::release(SoundPtr& s) {
   if (!s) return;
-  if (s->chunk) {
-    // A chunk must not be freed while a channel still plays it.
-    for (int c = 0; c < Mix_AllocateChannels(-1); ++c)
-      if (Mix_GetChunk(c) == s->chunk) Mix_HaltChannel(c);
-    Mix_FreeChunk(s->chunk);
-    s->chunk = nullptr;
-  }
+  freeChunk(s->chunk);
   s->released = true;
   s.reset();
 }

@@ -11,7 +11,13 @@ struct Mix_Chunk;
 
 namespace eng {
 
+// Holds its sample data until released or dropped, whichever comes first.
 struct Sound {
+  Sound() = default;
+  ~Sound();
+  Sound(const Sound&) = delete;
+  Sound& operator=(const Sound&) = delete;
+
   std::string name;
   Mix_Chunk* chunk = nullptr;
   bool released = false;

@@ -56,7 +56,8 @@ TEST(Audio, RecordsPlaysAndVolumesWithoutADevice) {
 }
 
 // The window opens the device only after the first frame, when the first scene
-// has already loaded its sounds.
+// has already loaded its sounds. A sound dropped without a release frees its
+// data too (the sanitizer build's leak check sees it otherwise).
 TEST(Audio, SoundsLoadedBeforeTheDeviceOpensPlayOnceItIsOpen) {
   eng::Audio audio;
   audio.setSoundDir(std::string(PLINKAROO_TEST_ASSETS) + "/sounds");
@@ -70,7 +71,9 @@ TEST(Audio, SoundsLoadedBeforeTheDeviceOpensPlayOnceItIsOpen) {
   EXPECT_NE(early->chunk, nullptr);
   EXPECT_GE(audio.play(early), 0);
   EXPECT_EQ(releasedCopy->chunk, nullptr);  // a released sound stays released
-  EXPECT_NE(audio.load("balloonpop1.wav")->chunk, nullptr);
+  EXPECT_NE(audio.load("balloonpop1.wav")->chunk, nullptr);  // dropped at once
+  early.reset();
+  EXPECT_TRUE(audio.loadedNames().empty());
 }
 
 TEST(Random, WholeNumbersStayWithinTruncatedBounds) {
