@@ -3,8 +3,9 @@
 // process, timed from spawn until it reports its first frame on standard output;
 // the two alternate so that a busy machine slows them alike.
 //
-//   startup_bench [--headless] [--rounds N]
+//   startup_bench [--headless] [--rounds N] [--game PROGRAM]
 // A window needs a display: run it under xvfb-run -a when there is none.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,6 +43,7 @@ double timeToFirstFrame(const std::vector<std::string>& args, const std::vector<
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addclose(&actions, out[0]);
   posix_spawn_file_actions_addclose(&actions, out[1]);
   auto t0 = Clock::now();
@@ -76,14 +78,17 @@ double timeToFirstFrame(const std::vector<std::string>& args, const std::vector<
 
 int main(int argc, char** argv) {
   bool headless = false;
-  int rounds = 15;
+  int rounds = 20;
+  std::string gameProgram = PLINKAROO_GAME;  // another build of the game can be timed instead
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--headless") == 0) {
       headless = true;
     } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
       rounds = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--game") == 0 && i + 1 < argc) {
+      gameProgram = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: startup_bench [--headless] [--rounds N]\n");
+      std::fprintf(stderr, "usage: startup_bench [--headless] [--rounds N] [--game PROGRAM]\n");
       return 2;
     }
   }
@@ -102,7 +107,7 @@ int main(int argc, char** argv) {
   const std::string docs = docsTemplate;
   const std::string assets = eng::findAssets("");
 
-  std::vector<std::string> game = {PLINKAROO_GAME, "--docs", docs, "--probe", "127.0.0.1:9"};
+  std::vector<std::string> game = {gameProgram, "--docs", docs, "--probe", "127.0.0.1:9"};
   std::vector<std::string> bare = {PLINKAROO_BARE_WINDOW, assets + "/images/bricks.png"};
   std::vector<std::string> env = {"PLINKAROO_FIRST_FRAME_EXIT=1"};
   if (headless) {
