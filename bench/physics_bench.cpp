@@ -261,8 +261,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& r : runs)
       if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
         cpu_[r.run_name.function_name].push_back(r.GetAdjustedCPUTime());
-        if (auto c = r.counters.find("ratio"); c != r.counters.end())
-          cpu_[r.run_name.function_name + ".ratio"].push_back(c->second);
+        for (const char* k : {"ratio", "engine_ms", "bare_ms"})
+          if (auto c = r.counters.find(k); c != r.counters.end())
+            cpu_[r.run_name.function_name + "." + k].push_back(c->second);
       }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -290,7 +291,10 @@ int main(int argc, char** argv) {
   if (engine > 0 && bare > 0)
     std::printf("engine step / bare Box2D step, separate runs (medians): %.3f\n", engine / bare);
   if (double r = reporter.median("BM_EngineOverBare.ratio"); r > 0)
-    std::printf("engine step / bare Box2D step, interleaved (median): %.3f (target at most 1.2)\n", r);
+    std::printf(
+        "physics, 10 s of 56 cans under bullets: ours %.2f ms, baseline %.2f ms (bare Box2D), ratio %.3f "
+        "(interleaved median, target at most 1.2)\n",
+        reporter.median("BM_EngineOverBare.engine_ms"), reporter.median("BM_EngineOverBare.bare_ms"), r);
   benchmark::Shutdown();
   return 0;
 }

@@ -1,54 +1,15 @@
-// Scene changes between the can setups: build plus tear-down of each setup, and
-// peak resident memory after 10 and after 200 changes.
-#include <fstream>
+// Scene changes between the can setups: build plus tear-down of each setup.
+// (Memory over many scene changes is app_memory_bench's.)
 #include <map>
 
 #include "range_bench_common.h"
 #include "scenes/range/can_setups.h"
-
-namespace {
-
-// Peak resident set size of this process in kB.
-long peakRssKb() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
-}
-
-}  // namespace
 
 int main() {
   using namespace range_bench;
   World w;
   eng::Engine& e = w.engine;
   const auto& setups = range::canSetups();
-  // The can setups are the table's first rows, in their order.
-  const auto& rows = play::playScenes();
-
-  // First, before anything else has raised the peak: changes through the scene
-  // manager, each scene played for a second with shots.
-  auto change = [&](int i) {
-    e.scenes().go(rows[static_cast<size_t>(i) % setups.size()].name, eng::Transition::None);
-    ShotScript script(e.now());
-    double end = e.now() + 1000;
-    while (e.now() < end) {
-      script.before(e);
-      e.runFrame();
-    }
-  };
-  int i = 0;
-  for (; i < 10; ++i) change(i);
-  long after10 = peakRssKb();
-  for (; i < 200; ++i) change(i);
-  long after200 = peakRssKb();
-  double growth =
-      after10 > 0 ? 100.0 * static_cast<double>(after200 - after10) / static_cast<double>(after10) : 0;
-  std::printf(
-      "range memory: peak RSS after 10 changes %ld kB, after 200 changes %ld kB (%+.1f %%, target within 5 "
-      "%%)\n",
-      after10, after200, growth);
 
   // Build plus tear-down, as the scene manager runs them, on a live world.
   constexpr int kRounds = 60;
@@ -78,6 +39,13 @@ int main() {
           return n;
         }(),
         percentile(cost[s.title], 50), percentile(cost[s.title], 99));
+  double lo = 1e9, hi = 0;
+  for (const auto& s : setups) {
+    lo = std::min(lo, percentile(cost[s.title], 50));
+    hi = std::max(hi, percentile(cost[s.title], 50));
+  }
+  std::printf("range scene change, Setups 1 to 8 build + tear-down p50: ours %.3f to %.3f ms (no baseline)\n", lo,
+              hi);
 
   return 0;
 }

@@ -11,23 +11,24 @@
 namespace eng {
 
 namespace {
+
 int toMix(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME)); }
 
 int chunksAlive = 0;
 
-// A chunk is only ever set while the device that loaded it is open: closing it
-// frees the chunks of every sound still alive first.
+// A chunk must not be freed while a channel still plays it.
 void freeChunk(Mix_Chunk*& chunk) {
   if (!chunk) return;
-  // A chunk must not be freed while a channel still plays it.
   for (int c = 0; c < Mix_AllocateChannels(-1); ++c)
     if (Mix_GetChunk(c) == chunk) Mix_HaltChannel(c);
   Mix_FreeChunk(chunk);
   chunk = nullptr;
   --chunksAlive;
 }
+
 }  // namespace
 
+// The device closing first frees every chunk and leaves null behind.
 Sound::~Sound() { freeChunk(chunk); }
 
 int Audio::liveChunks() { return chunksAlive; }
@@ -65,19 +66,25 @@ void Audio::openDevice() {
   open_ = true;
   setMasterVolume(master_);
   setVolume(channel_);
+  // The window opens the device after the first frame; whatever the first scene
+  // loaded before that gets its data now.
+  for (auto& w : loaded_)
+    if (auto s = w.lock(); s && !s->released && !s->chunk) loadChunk(*s);
+}
+
+void Audio::loadChunk(Sound& s) {
+  std::string path = dir_.empty() ? s.name : dir_ + "/" + s.name;
+  s.chunk = Mix_LoadWAV(path.c_str());
+  if (s.chunk)
+    ++chunksAlive;
+  else
+    std::fprintf(stderr, "audio: cannot load %s: %s\n", s.name.c_str(), Mix_GetError());
 }
 
 SoundPtr Audio::load(const std::string& name) {
   auto s = std::make_shared<Sound>();
   s->name = name;
-  if (open_) {
-    std::string path = dir_.empty() ? name : dir_ + "/" + name;
-    s->chunk = Mix_LoadWAV(path.c_str());
-    if (s->chunk)
-      ++chunksAlive;
-    else
-      std::fprintf(stderr, "audio: cannot load %s: %s\n", name.c_str(), Mix_GetError());
-  }
+  if (open_) loadChunk(*s);
   std::erase_if(loaded_, [](const std::weak_ptr<Sound>& w) {
     auto p = w.lock();
     return !p || p->released;

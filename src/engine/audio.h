@@ -31,7 +31,8 @@ class Audio {
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
 
-  // Opens the device (falls back to SDL's dummy driver, then to silence).
+  // Opens the device (falls back to SDL's dummy driver, then to silence). Sounds
+  // loaded before it opened are read then.
   void openDevice();
   bool deviceOpen() const { return open_; }
   void setSoundDir(std::string dir) { dir_ = std::move(dir); }
@@ -58,6 +59,8 @@ class Audio {
   static int liveChunks();
 
  private:
+  void loadChunk(Sound& s);
+
   std::string dir_;
   bool open_ = false;
   double master_ = 1, channel_ = 1;

@@ -47,10 +47,15 @@ struct Match {
   std::vector<std::string> families;
 };
 
+// Loaded once, by whichever thread asks first; the others wait for it.
+FontconfigSession& fontconfig() {
+  static FontconfigSession session;
+  return session;
+}
+
 Match matchPattern(const std::string& pattern) {
   Match m;
-  static FontconfigSession session;
-  if (!session.ok) return m;
+  if (!fontconfig().ok) return m;
   FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
   if (!pat) return m;
   FcConfigSubstitute(nullptr, pat, FcMatchPattern);
@@ -148,6 +153,12 @@ FontCache& fontCache() {
 }
 
 }  // namespace
+
+FontWarmUp::FontWarmUp() : worker_([] { fontconfig(); }) {}
+
+FontWarmUp::~FontWarmUp() {
+  if (worker_.joinable()) worker_.join();
+}
 
 std::string fontPattern(const std::string& name) {
   if (name.find(':') != std::string::npos) return name;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <thread>
 
 #include "geometry.h"
 
@@ -30,6 +31,20 @@ const FontFace& resolveFont(const std::string& name);
 // The font opened at a pixel size, cached by (file, size); null when none opens.
 // Starts SDL_ttf on first use; needs no video device.
 TTF_Font* openFont(const std::string& name, int pixelSize);
+
+// Reads fontconfig's configuration on a worker thread while the caller goes on
+// (it takes several milliseconds, and the first text measured waits for it).
+// Joins the worker when it goes.
+class FontWarmUp {
+ public:
+  FontWarmUp();
+  ~FontWarmUp();
+  FontWarmUp(const FontWarmUp&) = delete;
+  FontWarmUp& operator=(const FontWarmUp&) = delete;
+
+ private:
+  std::thread worker_;
+};
 
 // Extent of a line of text in content units at a size in content units: the
 // width as drawn, the height the font's line height.

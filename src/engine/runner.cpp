@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "assets.h"
+#include "fonts.h"
 #include "log.h"
 #include "random.h"
 #include "renderer.h"
@@ -186,10 +188,29 @@ int runScriptOf(Engine& engine, const RunOptions& opts) {
   return r.quit || opts.headless || engine.device().exitRequested ? 0 : -1;
 }
 
+// Start-up measurements set PLINKAROO_FIRST_FRAME_EXIT: the run reports its first
+// frame on standard output and ends there.
+bool quitAfterFirstFrame() {
+  const char* v = std::getenv("PLINKAROO_FIRST_FRAME_EXIT");
+  return v && *v && std::string(v) != "0";
+}
+
+void reportFirstFrame() {
+  std::fputs("first frame presented\n", stdout);
+  std::fflush(stdout);
+}
+
 int runWindow(Engine& engine, const RunOptions& opts) {
   Window window(engine, engine.content().pixelWidth, engine.content().pixelHeight);
   engine.setGarbageHook([&window] { window.renderer().purgeUnused(); });
   window.present();
+  if (quitAfterFirstFrame()) {
+    reportFirstFrame();
+    return 0;
+  }
+  // Opening the sound device can take a tenth of a second, and the first frame
+  // plays nothing: it waits until that frame is up.
+  engine.audio().openDevice();
   if (int code = runScriptOf(engine, opts); code >= 0) return code;
   Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
@@ -235,20 +256,25 @@ std::string checkInputs(const RunOptions& opts, const std::string& assets) {
 int playGame(const RunOptions& opts, const GameStart& start) {
   Engine engine(engineOptions(opts));
   installMeasure(engine.options().assetsDir + "/images");
-  if (!opts.headless) engine.audio().openDevice();
   // The game goes before the engine it runs on.
   std::shared_ptr<void> game = start(engine, opts);
+  int code = 0;
   if (!opts.scene.empty() && !engine.scenes().has(opts.scene)) {
     std::cerr << "plinkaroo: no scene named \"" << validUtf8(opts.scene) << "\"\n";
-    return 2;
-  }
-  int code = 0;
-  if (opts.headless) {
+    code = 2;
+  } else if (opts.headless) {
     engine.setGarbageHook([] {});
-    code = runScriptOf(engine, opts);
+    if (quitAfterFirstFrame()) {
+      engine.runFrame();
+      reportFirstFrame();
+    } else {
+      code = runScriptOf(engine, opts);
+    }
   } else {
     code = runWindow(engine, opts);
   }
+  // The scenes' tear-down may still reach the game: it runs while the game is there.
+  engine.scenes().close();
   game.reset();
   return code;
 }
@@ -256,6 +282,7 @@ int playGame(const RunOptions& opts, const GameStart& start) {
 }  // namespace
 
 int runGame(const RunOptions& opts, const GameStart& start) {
+  FontWarmUp fonts;  // overlaps SDL's start
   if (std::string err = checkInputs(opts, findAssets(opts.assets)); !err.empty()) {
     std::cerr << "plinkaroo: " << validUtf8(err) << "\n";
     return 2;

@@ -8,7 +8,9 @@ namespace eng {
 SceneManager::SceneManager(TimerQueue& timers, TweenSet& tweens)
     : timers_(timers), tweens_(tweens), view_(newGroup(nullptr)) {}
 
-SceneManager::~SceneManager() {
+SceneManager::~SceneManager() { close(); }
+
+void SceneManager::close() {
   fade_.cancel();
   // A change still in progress ends here, while the services its clean() reaches
   // are still there; the timer would only fire into a manager that is gone.

@@ -43,6 +43,9 @@ class SceneManager {
 
   SceneManager(TimerQueue& timers, TweenSet& tweens);
   ~SceneManager();
+  // What destruction does, for an owner that must see it happen before it lets
+  // go of what the scenes reach: finishes a change in progress, drops the scene.
+  void close();
 
   void add(const std::string& name, SceneFactory factory);
   bool has(const std::string& name) const { return factories_.count(name) != 0; }

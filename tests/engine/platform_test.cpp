@@ -86,6 +86,27 @@ TEST(Audio, EverySoundFreesItsChunkOnceWhicheverWayItGoes) {
   EXPECT_EQ(outlives->chunk, nullptr);
 }
 
+// The window opens the device only after the first frame, when the first scene
+// has already loaded its sounds. A sound dropped without a release frees its
+// data too (the sanitizer build's leak check sees it otherwise).
+TEST(Audio, SoundsLoadedBeforeTheDeviceOpensPlayOnceItIsOpen) {
+  eng::Audio audio;
+  audio.setSoundDir(std::string(PLINKAROO_TEST_ASSETS) + "/sounds");
+  auto early = audio.load("buttonpress.wav");
+  auto released = audio.load("shot.wav");
+  auto releasedCopy = released;
+  audio.release(released);
+  ASSERT_EQ(early->chunk, nullptr);
+  audio.openDevice();
+  ASSERT_TRUE(audio.deviceOpen()) << "needs SDL_AUDIODRIVER=dummy at least";
+  EXPECT_NE(early->chunk, nullptr);
+  EXPECT_GE(audio.play(early), 0);
+  EXPECT_EQ(releasedCopy->chunk, nullptr);  // a released sound stays released
+  EXPECT_NE(audio.load("balloonpop1.wav")->chunk, nullptr);  // dropped at once
+  early.reset();
+  EXPECT_TRUE(audio.loadedNames().empty());
+}
+
 TEST(Random, WholeNumbersStayWithinTruncatedBounds) {
   eng::Random r;
   r.seed(7);
