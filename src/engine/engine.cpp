@@ -7,6 +7,7 @@
 #include "log.h"
 #include "particles.h"
 #include "physics.h"
+#include "screenshot.h"
 
 namespace eng {
 
@@ -23,6 +24,7 @@ Engine::Engine(EngineOptions opts)
 }
 
 Engine::~Engine() {
+  offscreen_.reset();
   scenes_.reset();
   alertView_.reset();
   particles_.reset();
@@ -81,7 +83,13 @@ void Engine::queueKey(const std::string& name, KeyPhase phase) {
 
 void Engine::collectGarbage() {
   ++gcCount_;
+  if (offscreen_) offscreen_->purgeUnused();
   if (garbageHook_) garbageHook_();
+}
+
+OffscreenFrame& Engine::offscreen() {
+  if (!offscreen_) offscreen_ = std::make_unique<OffscreenFrame>(*this);
+  return *offscreen_;
 }
 
 void Engine::addDumpSection(const std::string& key, std::function<nlohmann::json()> fn) {

@@ -39,6 +39,11 @@ class Renderer {
   struct Cached {
     TexturePtr texture;  // null for an image that could not be loaded
     long lastUsed = 0;
+    bool opaque = false;  // every texel fully opaque
+  };
+  struct Tex {
+    SDL_Texture* texture = nullptr;
+    bool opaque = false;
   };
   using TextKey = std::tuple<std::string, int, std::string, unsigned>;
 
@@ -47,9 +52,11 @@ class Renderer {
   void drawRect(const RectShape& r, const Affine& m, double alpha);
   void drawCircle(const CircleShape& c, const Affine& m, double alpha);
   void drawText(const Text& t, const Affine& m, double alpha);
-  void drawQuad(const Bounds& local, const Affine& m, SDL_Color color, SDL_Texture* tex, BlendMode blend);
-  SDL_Texture* imageTexture(const std::string& file);
-  SDL_Texture* textTexture(const Text& t, int pixelSize);
+  void drawQuad(const Bounds& local, const Affine& m, SDL_Color color, Tex tex, BlendMode blend);
+  // Makes the texture of a loaded surface, which it frees.
+  Cached cache(SDL_Surface* s);
+  Tex imageTexture(const std::string& file);
+  Tex textTexture(const Text& t, int pixelSize);
 
   SDL_Renderer* sdl_;
   Engine& engine_;
