@@ -102,13 +102,19 @@ void Renderer::drawImage(const Image& img, const Affine& m, double alpha) {
   SDL_Color c =
       tex.texture ? SDL_Color{img.tint.r, img.tint.g, img.tint.b, channel(img.tint.a * alpha)}
           : SDL_Color{255, 0, 255, channel(255 * alpha)};
-  drawQuad(img.localBounds(), m, c, tex, img.blend);
+  DrawCall call;
+  if (record_ && tex.texture) {
+    call.kind = DrawCall::Kind::Image;
+    call.image = img.file;
+  }
+  drawQuad(img.localBounds(), m, c, tex, img.blend, record_ ? &call : nullptr);
 }
 
 void Renderer::drawRect(const RectShape& r, const Affine& m, double alpha) {
   if (!r.hasFill) return;
   SDL_Color c{r.fill.r, r.fill.g, r.fill.b, channel(r.fill.a * alpha)};
-  drawQuad(r.localBounds(), m, c, Tex{}, r.blend);
+  DrawCall call;
+  drawQuad(r.localBounds(), m, c, Tex{}, r.blend, record_ ? &call : nullptr);
 }
 
 void Renderer::drawCircle(const CircleShape& circle, const Affine& m, double alpha) {
@@ -126,6 +132,14 @@ void Renderer::drawCircle(const CircleShape& circle, const Affine& m, double alp
     double t = 2 * kPi * i / n;
     v.push_back(vertex(m.apply({circle.radius * std::cos(t), circle.radius * std::sin(t)}), c, 0, 0));
     idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % n});
+  }
+  if (record_) {
+    DrawCall call;
+    call.kind = DrawCall::Kind::Fan;
+    call.color = c;
+    call.blend = circle.blend;
+    for (const SDL_Vertex& p : v) call.points.push_back(p.position);
+    record_->push_back(std::move(call));
   }
   SDL_SetRenderDrawBlendMode(sdl_, sdlBlend(circle.blend));
   SDL_RenderGeometry(sdl_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
@@ -147,15 +161,30 @@ void Renderer::drawText(const Text& t, const Affine& m, double alpha) {
   Bounds box = t.localBounds();
   double cx = (box.xMin + box.xMax) / 2, cy = (box.yMin + box.yMax) / 2;
   double hw = w / k / 2, hh = h / k / 2;
+  DrawCall call;
+  if (record_) {
+    call.kind = DrawCall::Kind::Text;
+    call.font = t.font();
+    call.fontPixels = std::min(px, 2000);
+    call.text = t.text();
+    call.ink = SDL_Color{t.color.r, t.color.g, t.color.b, 255};
+  }
   drawQuad({cx - hw, cy - hh, cx + hw, cy + hh}, m, SDL_Color{255, 255, 255, channel(t.color.a * alpha)}, tex,
-           t.blend);
+           t.blend, record_ ? &call : nullptr);
 }
 
-void Renderer::drawQuad(const Bounds& b, const Affine& m, SDL_Color color, Tex tex, BlendMode blend) {
+void Renderer::drawQuad(const Bounds& b, const Affine& m, SDL_Color color, Tex tex, BlendMode blend,
+                        DrawCall* call) {
   if (b.empty()) return;
   SDL_Vertex v[4] = {
       vertex(m.apply({b.xMin, b.yMin}), color, 0, 0), vertex(m.apply({b.xMax, b.yMin}), color, 1, 0),
       vertex(m.apply({b.xMax, b.yMax}), color, 1, 1), vertex(m.apply({b.xMin, b.yMax}), color, 0, 1)};
+  if (call) {
+    call->color = color;
+    call->blend = blend;
+    for (const SDL_Vertex& p : v) call->points.push_back(p.position);
+    record_->push_back(std::move(*call));
+  }
   SDL_SetRenderDrawBlendMode(sdl_, sdlBlend(blend));
   if (!tex.texture && m.b == 0 && m.c == 0) {
     // SDL's software renderer turns an upright coloured quad into a rectangle fill
