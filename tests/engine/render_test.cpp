@@ -453,6 +453,70 @@ TEST_F(RenderTest, OpaqueImagesDrawExactlyAsBlendedOnes) {
   }
 }
 
+TEST_F(RenderTest, RecordedDrawListSaysWhatEachFrameDrew) {
+  writePng("blue.png", kBlue);
+  engine_.content().resize(2048, 1200);  // everything lands at twice its size
+  auto g = eng::newGroup(&stage());
+  g->x = 300;
+  g->y = 200;
+  g->rotation = 90;
+  auto img = eng::newImageRect(g.get(), "blue.png", 100, 50, 0, 0);
+  img->blend = eng::BlendMode::Add;
+  img->alpha = 0.5;
+  auto r = rect(&stage(), 10, 20, 30, 40, kRed);
+  auto hidden = rect(&stage(), 0, 0, 10, 10, kGreen);
+  hidden->visible = false;
+  auto t = eng::newText(&stage(), "7", 500, 100, "Helvetica-Bold", 20);
+  eng::newCircle(&stage(), 700, 300, 10)->fill = color(kGreen);
+  eng::newImageRect(&stage(), "missing-in-record.png", 10, 10, 0, 500);
+
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 2048, 1200, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(sdl, nullptr);
+  eng::DrawList list;
+  {
+    eng::Renderer renderer(sdl, engine_);
+    renderer.recordInto(&list);
+    renderer.draw();
+    using K = eng::DrawCall::Kind;
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_EQ(list[0].kind, K::Image);
+    EXPECT_EQ(list[0].image, "blue.png");
+    EXPECT_EQ(list[0].blend, eng::BlendMode::Add);
+    EXPECT_EQ(list[0].color.a, 128);
+    // Turned a quarter round about (300, 200): the top edge runs down the screen.
+    const float want[4][2] = {{600, 400}, {600, 600}, {500, 600}, {500, 400}};
+    ASSERT_EQ(list[0].points.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_NEAR(list[0].points[i].x, want[i][0], 1e-3) << i;
+      EXPECT_NEAR(list[0].points[i].y, want[i][1], 1e-3) << i;
+    }
+    EXPECT_EQ(list[1].kind, K::Fill);
+    EXPECT_EQ(list[1].color.r, 255);
+    EXPECT_EQ(list[1].blend, eng::BlendMode::Normal);
+    EXPECT_FLOAT_EQ(list[1].points[0].x, 20);
+    EXPECT_FLOAT_EQ(list[1].points[2].y, 120);
+    EXPECT_EQ(list[2].kind, K::Text);
+    EXPECT_EQ(list[2].text, "7");
+    EXPECT_EQ(list[2].font, "Helvetica-Bold");
+    EXPECT_EQ(list[2].fontPixels, 40);
+    EXPECT_EQ(list[3].kind, K::Fan);
+    EXPECT_FLOAT_EQ(list[3].points[0].x, 1400);
+    EXPECT_GT(list[3].points.size(), 12u);
+    EXPECT_EQ(list[4].kind, K::Fill);  // a missing image shows as a magenta fill
+    EXPECT_EQ(list[4].color.b, 255);
+    EXPECT_EQ(list[4].color.g, 0);
+    // Each frame appends; stopping leaves the list alone.
+    renderer.draw();
+    EXPECT_EQ(list.size(), 10u);
+    renderer.recordInto(nullptr);
+    renderer.draw();
+    EXPECT_EQ(list.size(), 10u);
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(target);
+}
+
 TEST_F(RenderTest, ScreenshotsKeepTheirRendererUntilTheSizeChanges) {
   writePng("a.png", kRed);
   writePng("b.png", kBlue);
