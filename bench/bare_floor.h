@@ -92,7 +92,8 @@ class BareFloor {
     // An image without alpha drawn at full opacity keeps its default: no blending.
     Uint32 format = 0;
     SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr);
-    bool plainCopy = c.blend == eng::BlendMode::Normal && c.color.a == 255 && !SDL_ISPIXELFORMAT_ALPHA(format);
+    bool plainCopy =
+        c.blend == eng::BlendMode::Normal && c.color.a == 255 && !SDL_ISPIXELFORMAT_ALPHA(format);
     SDL_SetTextureBlendMode(t, plainCopy ? SDL_BLENDMODE_NONE : mode(c.blend));
     const auto& p = c.points;
     if (upright(c)) {
@@ -106,7 +107,8 @@ class BareFloor {
       return;
     }
     if (copyEx_) {
-      float w = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y), h = std::hypot(p[3].x - p[0].x, p[3].y - p[0].y);
+      float w = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y),
+            h = std::hypot(p[3].x - p[0].x, p[3].y - p[0].y);
       float cx = (p[0].x + p[2].x) / 2, cy = (p[0].y + p[2].y) / 2;
       double angle = std::atan2(p[1].y - p[0].y, p[1].x - p[0].x) * 180 / M_PI;
       // Mirrored: the texture's y axis turns the other way round from its x axis.

@@ -17,7 +17,7 @@ namespace {
 using namespace range_bench;
 
 struct Figures {
-  std::vector<double> ours, floor;  // after the first second
+  std::vector<double> ours, floor;       // after the first second
   std::vector<double> geometry, copyEx;  // the first second, both ways
   bool copyExFaster = false;
   size_t calls = 0;
@@ -80,10 +80,11 @@ Figures play(SDL_Renderer* sdl, void (*finish)(SDL_Renderer*)) {
 void report(const char* name, const Figures& f) {
   // The floor turns sprites whichever way this renderer does faster.
   const auto& floor = f.floor;
-  std::printf("%s: %zu frames, %.0f draw calls a frame; the floor turns sprites with %s (first second p50: "
-              "geometry %.2f ms, RenderCopyEx %.2f ms)\n",
-              name, f.ours.size(), double(f.calls) / double(f.ours.size() + 60),
-              f.copyExFaster ? "RenderCopyEx" : "geometry", percentile(f.geometry, 50), percentile(f.copyEx, 50));
+  std::printf(
+      "%s: %zu frames, %.0f draw calls a frame; the floor turns sprites with %s (first second p50: "
+      "geometry %.2f ms, RenderCopyEx %.2f ms)\n",
+      name, f.ours.size(), double(f.calls) / double(f.ours.size() + 60),
+      f.copyExFaster ? "RenderCopyEx" : "geometry", percentile(f.geometry, 50), percentile(f.copyEx, 50));
   for (double p : {50.0, 99.0}) {
     double o = percentile(f.ours, p), b = percentile(floor, p);
     std::printf("range draw %s p%.0f: ours %.3f ms, baseline %.3f ms, ratio %.2f%s\n", name, p, o, b, o / b,

@@ -3,10 +3,10 @@
 // recorded frame with a software renderer it keeps and writes it with IMG_SavePNG.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 #include "bare_floor.h"
 #include "engine/random.h"
@@ -49,8 +49,10 @@ Case measure(bool shooting, const std::filesystem::path& dir) {
         std::exit(1);
       }
       double ms = msSince(t0);
-      if (i == 0) c.first = ms;
-      else c.ours.push_back(ms);
+      if (i == 0)
+        c.first = ms;
+      else
+        c.ours.push_back(ms);
       // The same again in its two parts.
       auto t1 = Clock::now();
       SDL_Surface* frame = e.offscreen().draw();
@@ -79,12 +81,13 @@ int main() {
   for (bool shooting : {false, true}) {
     Case c = measure(shooting, dir);
     const char* name = shooting ? "in play" : "at rest";
-    std::printf("screenshot %s: Setup 1 at 1024 x 600; the first (textures loaded) %.1f ms; draw p50 %.1f ms, "
-                "PNG p50 %.1f ms\n",
-                name, c.first, percentile(c.draw, 50), percentile(c.png, 50));
+    std::printf(
+        "screenshot %s: Setup 1 at 1024 x 600; the first (textures loaded) %.1f ms; draw p50 %.1f ms, "
+        "PNG p50 %.1f ms\n",
+        name, c.first, percentile(c.draw, 50), percentile(c.png, 50));
     double o = percentile(c.ours, 50), b = percentile(c.bare, 50);
-    std::printf("screenshot %s p50: ours %.1f ms, baseline %.1f ms, ratio %.2f (target: ours <= 60 ms)\n", name,
-                o, b, o / b);
+    std::printf("screenshot %s p50: ours %.1f ms, baseline %.1f ms, ratio %.2f (target: ours <= 60 ms)\n",
+                name, o, b, o / b);
   }
   std::filesystem::remove_all(dir);
   SDL_Quit();

@@ -4,11 +4,11 @@
 // lists drawn by a plain SDL program (bare_floor.h) in the same window, paced the
 // same way. Needs a display: scripts/bench runs it under xvfb-run.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <random>
-#include <unistd.h>
 
 #include "app/main.h"
 #include "bare_floor.h"
@@ -105,14 +105,14 @@ Timing paced(Step step, Frame frame) {
 }
 
 void report(const std::string& scene, const Timing& ours, const Timing& floor) {
-  std::printf("window %s: %zu frames shown in %.1f s, the floor %zu\n", scene.c_str(), ours.drawPresent.size(),
-              ours.seconds, floor.drawPresent.size());
-  std::printf("window %s fps: ours %.1f, baseline %.1f, ratio %.2f (target 60 held)\n", scene.c_str(), ours.fps(),
-              floor.fps(), ours.fps() / floor.fps());
+  std::printf("window %s: %zu frames shown in %.1f s, the floor %zu\n", scene.c_str(),
+              ours.drawPresent.size(), ours.seconds, floor.drawPresent.size());
+  std::printf("window %s fps: ours %.1f, baseline %.1f, ratio %.2f (target 60 held)\n", scene.c_str(),
+              ours.fps(), floor.fps(), ours.fps() / floor.fps());
   for (double p : {50.0, 99.0}) {
     double o = percentile(ours.drawPresent, p), b = percentile(floor.drawPresent, p);
-    std::printf("window %s draw+present p%.0f: ours %.3f ms, baseline %.3f ms, ratio %.2f%s\n", scene.c_str(), p,
-                o, b, o / b, p == 99 ? " (target <= 1.15)" : "");
+    std::printf("window %s draw+present p%.0f: ours %.3f ms, baseline %.3f ms, ratio %.2f%s\n", scene.c_str(),
+                p, o, b, o / b, p == 99 ? " (target <= 1.15)" : "");
   }
 }
 
@@ -141,7 +141,12 @@ void run(const std::string& scene, unsigned seed, const std::string& docs) {
     bool open = true;
     ours = paced(
         [&] {
-          if (!list.empty()) frames.push_back(std::move(list));  // outside the timed draw
+          // One recorded frame per engine step, outside the timed draw; a step
+          // that was not drawn repeats the last picture.
+          if (!list.empty())
+            frames.push_back(std::move(list));
+          else if (!frames.empty())
+            frames.push_back(frames.back());
           list.clear();
           clicks.due(engine.now(), id);
           open = window.pumpEvents() && !engine.device().exitRequested;
@@ -162,9 +167,11 @@ void run(const std::string& scene, unsigned seed, const std::string& docs) {
     bench_floor::BareFloor bare(sdl, eo.assetsDir + "/images", false);
     for (const auto& f : frames) bare.draw(f);  // its textures loaded before timing
     size_t next = 0;
-    floor = paced([&] { return next < frames.size(); },
+    // One recorded frame per step, as the game runs one engine frame per step;
+    // each pass shows the latest.
+    floor = paced([&] { return next < frames.size() ? (++next, true) : false; },
                   [&] {
-                    bare.draw(frames[next++]);
+                    bare.draw(frames[next - 1]);
                     SDL_RenderPresent(sdl);
                   });
     std::printf("window %s: renderer %s\n", scene.c_str(), info.name);
@@ -182,7 +189,8 @@ int main() {
     return 0;
   }
   eng::console().setEcho(false);
-  auto docs = std::filesystem::temp_directory_path() / ("plinkaroo-window-bench-" + std::to_string(::getpid()));
+  auto docs =
+      std::filesystem::temp_directory_path() / ("plinkaroo-window-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(docs);
   unsigned seed = 7;
   for (const char* scene : {"level1", "level16", "level1-balloon-toss", "level1-toss100"})

@@ -35,7 +35,7 @@ void Engine::runFrame() {
   ++frame_;
   double dt = kFrameMs;
   now_ = static_cast<double>(frame_) * 1000.0 / kFrameRate;  // exact at whole milliseconds
-  target_ = std::max(target_, now_);  // frames run directly count towards advance()
+  target_ = std::max(target_, now_);                         // frames run directly count towards advance()
   timers_.setNow(now_);
   tweens_.setNow(now_);
 

@@ -99,9 +99,8 @@ void Renderer::drawNode(const DisplayObject& obj, const Affine& parent, double a
 
 void Renderer::drawImage(const Image& img, const Affine& m, double alpha) {
   Tex tex = imageTexture(img.file);
-  SDL_Color c =
-      tex.texture ? SDL_Color{img.tint.r, img.tint.g, img.tint.b, channel(img.tint.a * alpha)}
-          : SDL_Color{255, 0, 255, channel(255 * alpha)};
+  SDL_Color c = tex.texture ? SDL_Color{img.tint.r, img.tint.g, img.tint.b, channel(img.tint.a * alpha)}
+                            : SDL_Color{255, 0, 255, channel(255 * alpha)};
   DrawCall call;
   if (record_ && tex.texture) {
     call.kind = DrawCall::Kind::Image;

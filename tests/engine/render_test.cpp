@@ -407,9 +407,9 @@ TEST_F(RenderTest, OpaqueImagesDrawExactlyAsBlendedOnes) {
     eng::Color tint;
     int w, h;
   } cases[] = {
-      {"rgb.png", 1, {255, 255, 255, 255}, 5, 3},     {"rgb.png", 1, {255, 255, 255, 255}, 500, 300},
-      {"rgb.png", 0.5, {255, 255, 255, 255}, 500, 300}, {"rgb.png", 1, {255, 128, 0, 255}, 500, 300},
-      {"rgb.png", 1, {255, 255, 255, 100}, 500, 300}, {"full.png", 1, {255, 255, 255, 255}, 500, 300},
+      {"rgb.png", 1, {255, 255, 255, 255}, 5, 3},        {"rgb.png", 1, {255, 255, 255, 255}, 500, 300},
+      {"rgb.png", 0.5, {255, 255, 255, 255}, 500, 300},  {"rgb.png", 1, {255, 128, 0, 255}, 500, 300},
+      {"rgb.png", 1, {255, 255, 255, 100}, 500, 300},    {"full.png", 1, {255, 255, 255, 255}, 500, 300},
       {"nearly.png", 1, {255, 255, 255, 255}, 500, 300}, {"holed.png", 1, {255, 255, 255, 255}, 500, 300},
   };
   for (const Case& c : cases) {
@@ -438,7 +438,8 @@ TEST_F(RenderTest, OpaqueImagesDrawExactlyAsBlendedOnes) {
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_Color col{c.tint.r, c.tint.g, c.tint.b, Uint8(std::lround(c.tint.a * c.alpha))};
     float l = 100, t = 50, r = l + float(c.w), b = t + float(c.h);
-    SDL_Vertex v[4] = {{{l, t}, col, {0, 0}}, {{r, t}, col, {1, 0}}, {{r, b}, col, {1, 1}}, {{l, b}, col, {0, 1}}};
+    SDL_Vertex v[4] = {
+        {{l, t}, col, {0, 0}}, {{r, t}, col, {1, 0}}, {{r, b}, col, {1, 1}}, {{l, b}, col, {0, 1}}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(sdl, tex, v, 4, idx, 6);
     SDL_RenderPresent(sdl);
