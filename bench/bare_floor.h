@@ -32,6 +32,13 @@ class BareFloor {
   BareFloor(const BareFloor&) = delete;
   BareFloor& operator=(const BareFloor&) = delete;
 
+  // Loads the images a frame needs without drawing anything, as a game loads
+  // its pictures up front; text is rendered when first drawn, as a game must.
+  void preload(const eng::DrawList& frame) {
+    for (const eng::DrawCall& c : frame)
+      if (c.kind == eng::DrawCall::Kind::Image) image(c.image);
+  }
+
   void draw(const eng::DrawList& frame) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);

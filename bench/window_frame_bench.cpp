@@ -27,11 +27,16 @@ using range_bench::msSince;
 using range_bench::percentile;
 
 constexpr double kPlayMs = 6000;
+constexpr double kBlockMs = 1500;
 
 struct Timing {
   std::vector<double> drawPresent;
   double seconds = 0;
   double fps() const { return static_cast<double>(drawPresent.size()) / seconds; }
+  void add(const Timing& t) {
+    drawPresent.insert(drawPresent.end(), t.drawPresent.begin(), t.drawPresent.end());
+    seconds += t.seconds;
+  }
 };
 
 // Clicks on the play area, at seeded places and intervals, as SDL mouse events.
@@ -138,42 +143,47 @@ void run(const std::string& scene, unsigned seed, const std::string& docs) {
     Clicks clicks(seed);
     eng::DrawList list;
     window.renderer().recordInto(&list);
-    bool open = true;
-    ours = paced(
-        [&] {
-          // One recorded frame per engine step, outside the timed draw; a step
-          // that was not drawn repeats the last picture.
-          if (!list.empty())
-            frames.push_back(std::move(list));
-          else if (!frames.empty())
-            frames.push_back(frames.back());
-          list.clear();
-          clicks.due(engine.now(), id);
-          open = window.pumpEvents() && !engine.device().exitRequested;
-          if (!open || engine.now() >= kPlayMs) return false;
-          engine.runFrame();
-          return true;
-        },
-        [&] { window.present(); });
-    if (!list.empty()) frames.push_back(std::move(list));
+    SDL_Renderer* sdl = SDL_GetRenderer(window.sdlWindow());
+    bench_floor::BareFloor bare(sdl, eo.assetsDir + "/images", false);
+    // Blocks of play, each followed by the floor drawing the block's frames, so
+    // that both see much the same load on a shared machine.
+    for (double blockEnd = kBlockMs; blockEnd <= kPlayMs + 1; blockEnd += kBlockMs) {
+      frames.clear();
+      bool open = true;
+      Timing block = paced(
+          [&] {
+            // One recorded frame per engine step, outside the timed draw; a step
+            // that was not drawn repeats the last picture.
+            if (!list.empty())
+              frames.push_back(std::move(list));
+            else if (!frames.empty())
+              frames.push_back(frames.back());
+            list.clear();
+            clicks.due(engine.now(), id);
+            open = window.pumpEvents() && !engine.device().exitRequested;
+            if (!open || engine.now() >= blockEnd) return false;
+            engine.runFrame();
+            return true;
+          },
+          [&] { window.present(); });
+      if (!list.empty()) frames.push_back(std::move(list));
+      list.clear();
+      ours.add(block);
+      if (!open) break;
+      for (const auto& f : frames) bare.preload(f);  // its textures loaded before timing
+      size_t next = 0;
+      // One recorded frame per step, as the game ran one engine frame per step.
+      floor.add(paced([&] { return next < frames.size() ? (++next, true) : false; },
+                      [&] {
+                        bare.draw(frames[next - 1]);
+                        SDL_RenderPresent(sdl);
+                      }));
+      window.present();  // the game's own picture back before it goes on
+    }
     window.renderer().recordInto(nullptr);
     engine.setGarbageHook(nullptr);
-
-    SDL_Renderer* sdl = SDL_GetRenderer(window.sdlWindow());
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl, &info);
-    // The same window, the same renderer; the floor turns sprites by geometry,
-    // which range_draw_bench finds the faster way on both renderers.
-    bench_floor::BareFloor bare(sdl, eo.assetsDir + "/images", false);
-    for (const auto& f : frames) bare.draw(f);  // its textures loaded before timing
-    size_t next = 0;
-    // One recorded frame per step, as the game runs one engine frame per step;
-    // each pass shows the latest.
-    floor = paced([&] { return next < frames.size() ? (++next, true) : false; },
-                  [&] {
-                    bare.draw(frames[next - 1]);
-                    SDL_RenderPresent(sdl);
-                  });
     std::printf("window %s: renderer %s\n", scene.c_str(), info.name);
   }
   game.reset();
