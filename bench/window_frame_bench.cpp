@@ -78,12 +78,14 @@ class Clicks {
 };
 
 // The window loop of the game itself: fixed 60 Hz steps on the real clock, one
-// draw + present per pass. `frame` draws and presents; it returns false to stop.
+// draw + present per pass. `step` runs one frame and returns false to stop;
+// `frame` draws and presents. The seconds run from the first step to the one that
+// stops: as many frame periods as frames were due.
 template <typename Step, typename Frame>
 Timing paced(Step step, Frame frame) {
   Timing t;
   Uint64 freq = SDL_GetPerformanceFrequency();
-  Uint64 start = SDL_GetPerformanceCounter(), last = start;
+  Uint64 start = 0, last = SDL_GetPerformanceCounter();
   double pending = 0;
   for (;;) {
     Uint64 now = SDL_GetPerformanceCounter();
@@ -91,6 +93,7 @@ Timing paced(Step step, Frame frame) {
     last = now;
     int steps = 0;
     while (pending >= eng::Engine::kFrameMs && steps < 5) {
+      if (!start) start = SDL_GetPerformanceCounter();
       if (!step()) {
         t.seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);
         return t;
