@@ -1,13 +1,14 @@
-// Setup 1's play (a shot every 100 ms) drawn every frame to a 1024 x 600 surface by
-// SDL's software renderer, against the same textured quads drawn with bare SDL calls.
+// Setup 1's play (a shot every 100 ms) drawn every frame at 1024 x 600 by the
+// engine's renderer, and the same frame's recorded draw list drawn by a plain SDL
+// program (bare_floor.h), on SDL's software renderer and, when a display is
+// there, on the window's accelerated (OpenGL) renderer.
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 
-#include <map>
+#include <cstring>
 #include <memory>
 
-#include "engine/fonts.h"
+#include "bare_floor.h"
+#include "engine/random.h"
 #include "engine/renderer.h"
 #include "range_bench_common.h"
 
@@ -15,162 +16,118 @@ namespace {
 
 using namespace range_bench;
 
-struct Quad {
-  SDL_Texture* texture = nullptr;  // null: a plain fill
-  SDL_Vertex v[4];
-  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+struct Figures {
+  std::vector<double> ours, floor;       // after the first second
+  std::vector<double> geometry, copyEx;  // the first second, both ways
+  bool copyExFaster = false;
+  size_t calls = 0;
 };
 
-Uint8 channel(double v) { return static_cast<Uint8>(std::clamp(std::lround(v), 0L, 255L)); }
+double sum(const std::vector<double>& v) {
+  double s = 0;
+  for (double x : v) s += x;
+  return s;
+}
 
-// What the engine's renderer would draw this frame, as quads with bare textures.
-class QuadList {
- public:
-  QuadList(SDL_Renderer* sdl, eng::Engine& e) : sdl_(sdl), e_(e) {}
-  ~QuadList() {
-    for (auto& [k, t] : textures_) SDL_DestroyTexture(t);
-  }
-
-  const std::vector<Quad>& collect() {
-    quads_.clear();
-    walk(e_.stage(), e_.content().pixelTransform(), 1);
-    return quads_;
-  }
-
- private:
-  void walk(const eng::DisplayObject& o, const eng::Affine& parent, double alpha) {
-    if (!o.visible) return;
-    alpha *= std::clamp(o.alpha, 0.0, 1.0);
-    if (alpha <= 0) return;
-    eng::Affine m = parent * o.localTransform();
-    SDL_BlendMode blend = o.blend == eng::BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    if (auto* g = dynamic_cast<const eng::Group*>(&o)) {
-      for (auto& c : g->children()) walk(*c, m, alpha);
-    } else if (auto* img = dynamic_cast<const eng::Image*>(&o)) {
-      add(texture(img->file), img->localBounds(), m,
-          SDL_Color{img->tint.r, img->tint.g, img->tint.b, channel(img->tint.a * alpha)}, blend);
-    } else if (auto* r = dynamic_cast<const eng::RectShape*>(&o)) {
-      if (r->hasFill)
-        add(nullptr, r->localBounds(), m,
-            SDL_Color{r->fill.r, r->fill.g, r->fill.b, channel(r->fill.a * alpha)}, blend);
-    } else if (auto* t = dynamic_cast<const eng::Text*>(&o)) {
-      add(text(*t), t->localBounds(), m, SDL_Color{255, 255, 255, channel(t->color.a * alpha)}, blend);
+// Plays 8 s of Setup 1 and times both ways of drawing each frame. `finish` ends
+// a frame: a flush on the software renderer, the present in a window.
+Figures play(SDL_Renderer* sdl, void (*finish)(SDL_Renderer*)) {
+  eng::rng().seed(1);
+  World w;
+  eng::Engine& e = w.engine;
+  Figures f;
+  eng::Renderer renderer(sdl, e);
+  std::string images = e.options().assetsDir + "/images";
+  bench_floor::BareFloor byGeometry(sdl, images, false), byCopyEx(sdl, images, true);
+  e.scenes().go(setup1(), eng::Transition::None);
+  eng::DrawList list;
+  renderer.recordInto(&list);
+  renderer.draw();  // every cache warm before timing
+  byGeometry.draw(list);
+  byCopyEx.draw(list);
+  ShotScript script(e.now());
+  int frames = 0;
+  while (e.now() < 8000) {
+    script.before(e);
+    e.runFrame();
+    list.clear();
+    auto t0 = Clock::now();
+    renderer.draw();
+    finish(sdl);
+    double oursMs = msSince(t0);
+    // The first second tries both ways of turning sprites; then only the faster.
+    bool trying = ++frames <= 60;
+    if (!trying) f.ours.push_back(oursMs);
+    double geo = sum(f.geometry), ex = sum(f.copyEx);
+    if (trying || geo <= ex) {
+      auto t1 = Clock::now();
+      byGeometry.draw(list);
+      finish(sdl);
+      (trying ? f.geometry : f.floor).push_back(msSince(t1));
     }
-  }
-
-  void add(SDL_Texture* tex, const eng::Bounds& b, const eng::Affine& m, SDL_Color c, SDL_BlendMode blend) {
-    auto vx = [&](double x, double y, float u, float v) {
-      eng::Vec2 p = m.apply({x, y});
-      return SDL_Vertex{{static_cast<float>(p.x), static_cast<float>(p.y)}, c, {u, v}};
-    };
-    Quad q;
-    q.texture = tex;
-    q.blend = blend;
-    q.v[0] = vx(b.xMin, b.yMin, 0, 0);
-    q.v[1] = vx(b.xMax, b.yMin, 1, 0);
-    q.v[2] = vx(b.xMax, b.yMax, 1, 1);
-    q.v[3] = vx(b.xMin, b.yMax, 0, 1);
-    quads_.push_back(q);
-  }
-
-  SDL_Texture* texture(const std::string& file) {
-    auto it = textures_.find(file);
-    if (it != textures_.end()) return it->second;
-    SDL_Texture* t = IMG_LoadTexture(sdl_, e_.imagePath(file).c_str());
-    if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return textures_[file] = t;
-  }
-
-  SDL_Texture* text(const eng::Text& t) {
-    std::string key = "text:" + t.font() + ":" + std::to_string(t.fontSize()) + ":" + t.text();
-    auto it = textures_.find(key);
-    if (it != textures_.end()) return it->second;
-    SDL_Texture* tex = nullptr;
-    if (TTF_Font* f = eng::openFont(t.font(), static_cast<int>(t.fontSize())))
-      if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, t.text().c_str(), SDL_Color{255, 255, 255, 255})) {
-        tex = SDL_CreateTextureFromSurface(sdl_, s);
-        SDL_FreeSurface(s);
-      }
-    return textures_[key] = tex;
-  }
-
-  SDL_Renderer* sdl_;
-  eng::Engine& e_;
-  std::map<std::string, SDL_Texture*> textures_;
-  std::vector<Quad> quads_;
-};
-
-// The same calls the engine's renderer makes for each quad, and nothing else.
-void drawBare(SDL_Renderer* sdl, const std::vector<Quad>& quads) {
-  static const int idx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-  SDL_RenderClear(sdl);
-  for (const Quad& q : quads) {
-    SDL_SetRenderDrawBlendMode(sdl, q.blend);
-    if (!q.texture && q.v[0].position.y == q.v[1].position.y) {
-      SDL_FRect r{
-          std::min(q.v[0].position.x, q.v[2].position.x), std::min(q.v[0].position.y, q.v[2].position.y),
-          std::abs(q.v[2].position.x - q.v[0].position.x), std::abs(q.v[2].position.y - q.v[0].position.y)};
-      SDL_SetRenderDrawColor(sdl, q.v[0].color.r, q.v[0].color.g, q.v[0].color.b, q.v[0].color.a);
-      SDL_RenderFillRectF(sdl, &r);
-      continue;
+    if (trying || ex < geo) {
+      auto t2 = Clock::now();
+      byCopyEx.draw(list);
+      finish(sdl);
+      (trying ? f.copyEx : f.floor).push_back(msSince(t2));
     }
-    if (q.texture) SDL_SetTextureBlendMode(q.texture, q.blend);
-    SDL_RenderGeometry(sdl, q.texture, q.v, 4, idx, 6);
+    f.calls += list.size();
+  }
+  f.copyExFaster = sum(f.copyEx) < sum(f.geometry);
+  return f;
+}
+
+void report(const char* name, const Figures& f) {
+  // The floor turns sprites whichever way this renderer does faster.
+  const auto& floor = f.floor;
+  std::printf(
+      "%s: %zu frames, %.0f draw calls a frame; the floor turns sprites with %s (first second p50: "
+      "geometry %.2f ms, RenderCopyEx %.2f ms)\n",
+      name, f.ours.size(), double(f.calls) / double(f.ours.size() + 60),
+      f.copyExFaster ? "RenderCopyEx" : "geometry", percentile(f.geometry, 50), percentile(f.copyEx, 50));
+  for (double p : {50.0, 99.0}) {
+    double o = percentile(f.ours, p), b = percentile(floor, p);
+    std::printf("range draw %s p%.0f: ours %.3f ms, baseline %.3f ms, ratio %.2f%s\n", name, p, o, b, o / b,
+                p == 99 ? " (target <= 1.15)" : "");
   }
 }
+
+void flush(SDL_Renderer* r) { SDL_RenderFlush(r); }
+void present(SDL_Renderer* r) { SDL_RenderPresent(r); }
 
 }  // namespace
 
 int main() {
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-  SDL_Init(0);
-  World w;
-  eng::Engine& e = w.engine;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1024, 600, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-  if (!sdl) {
-    std::fprintf(stderr, "no software renderer: %s\n", SDL_GetError());
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "no video: %s\n", SDL_GetError());
     return 1;
   }
-  std::vector<double> engineMs, bareMs;
-  size_t quadsTotal = 0, frames = 0;
   {
-    eng::Renderer renderer(sdl, e);
-    QuadList quads(sdl, e);
-    e.scenes().go(setup1(), eng::Transition::None);
-    renderer.draw();  // both caches warm before timing
-    drawBare(sdl, quads.collect());
-    ShotScript script(e.now());
-    constexpr double kPlayMs = 20000;
-    while (e.now() < kPlayMs) {
-      script.before(e);
-      e.runFrame();
-      auto t0 = Clock::now();
-      renderer.draw();
-      SDL_RenderFlush(sdl);
-      engineMs.push_back(msSince(t0));
-      const auto& q = quads.collect();
-      auto t1 = Clock::now();
-      drawBare(sdl, q);
-      SDL_RenderFlush(sdl);
-      bareMs.push_back(msSince(t1));
-      quadsTotal += q.size();
-      ++frames;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1024, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!sdl) {
+      std::fprintf(stderr, "no software renderer: %s\n", SDL_GetError());
+      return 1;
     }
+    report("software", play(sdl, flush));
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
   }
-  double e50 = percentile(engineMs, 50), e99 = percentile(engineMs, 99);
-  double b50 = percentile(bareMs, 50), b99 = percentile(bareMs, 99);
-  std::printf(
-      "range draw: Setup 1, a shot every 100 ms, %zu frames at 1024 x 600, SDL software renderer,\n"
-      "  %.0f quads per frame on average\n",
-      frames, static_cast<double>(quadsTotal) / static_cast<double>(frames));
-  std::printf("  engine renderer   p50 %.3f ms  p99 %.3f ms\n", e50, e99);
-  std::printf("  bare SDL quads    p50 %.3f ms  p99 %.3f ms\n", b50, b99);
-  std::printf("  ratio p99: %.2f (target <= 1.3), p50: %.2f\n", e99 / b99, e50 / b50);
-  SDL_DestroyRenderer(sdl);
-  SDL_FreeSurface(surface);
+  SDL_Window* win = nullptr;
+  SDL_Renderer* gl = nullptr;
+  SDL_RendererInfo info{};
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "dummy") != 0) {
+    win = SDL_CreateWindow("range draw", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024, 600, 0);
+    if (win) gl = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
+    if (gl) SDL_GetRendererInfo(gl, &info);
+  }
+  if (gl && std::strcmp(info.name, "software") != 0) {
+    report(info.name, play(gl, present));
+  } else {
+    std::printf("range draw accelerated: skipped, no display (run under xvfb-run)\n");
+  }
+  if (gl) SDL_DestroyRenderer(gl);
+  if (win) SDL_DestroyWindow(win);
   SDL_Quit();
   return 0;
 }

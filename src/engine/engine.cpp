@@ -7,6 +7,7 @@
 #include "log.h"
 #include "particles.h"
 #include "physics.h"
+#include "screenshot.h"
 
 namespace eng {
 
@@ -31,7 +32,7 @@ void Engine::runFrame() {
   ++frame_;
   double dt = kFrameMs;
   now_ = static_cast<double>(frame_) * 1000.0 / kFrameRate;  // exact at whole milliseconds
-  target_ = std::max(target_, now_);  // frames run directly count towards advance()
+  target_ = std::max(target_, now_);                         // frames run directly count towards advance()
   timers_.setNow(now_);
   tweens_.setNow(now_);
 
@@ -79,7 +80,13 @@ void Engine::queueKey(const std::string& name, KeyPhase phase) {
 
 void Engine::collectGarbage() {
   ++gcCount_;
+  if (offscreen_) offscreen_->purgeUnused();
   if (garbageHook_) garbageHook_();
+}
+
+OffscreenFrame& Engine::offscreen() {
+  if (!offscreen_) offscreen_ = std::make_unique<OffscreenFrame>(*this);
+  return *offscreen_;
 }
 
 void Engine::addDumpSection(const std::string& key, std::function<nlohmann::json()> fn) {

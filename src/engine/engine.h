@@ -34,6 +34,7 @@ namespace eng {
 class Physics;
 class Particles;
 class AlertView;
+class OffscreenFrame;
 
 struct FrameEvent {
   double timeMs = 0;
@@ -101,6 +102,9 @@ class Engine {
   void setGarbageHook(std::function<void()> fn) { garbageHook_ = std::move(fn); }
   int garbageCollections() const { return gcCount_; }
 
+  // The software renderer screenshots draw with, made on first use.
+  OffscreenFrame& offscreen();
+
   // --- state dump ---
   // Each service adds a section; see dump.h for the schema.
   void addDumpSection(const std::string& key, std::function<nlohmann::json()> fn);
@@ -136,6 +140,7 @@ class Engine {
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Particles> particles_;  // its layer lives in the stage
   std::unique_ptr<AlertView> alertView_;
+  std::unique_ptr<OffscreenFrame> offscreen_;  // screenshots' renderer, made on first use
   Alerts alerts_;  // holds the answer callbacks
   TimerQueue timers_;
   TweenSet tweens_;

@@ -29,15 +29,36 @@ SDL_Vertex vertex(Vec2 p, SDL_Color c, float u, float v) {
 // How many pixels one local unit along each axis spans.
 double axisScale(const Affine& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
 
-TexturePtr textureFrom(SDL_Renderer* r, SDL_Surface* s) {
-  if (!s) return nullptr;
-  TexturePtr t(SDL_CreateTextureFromSurface(r, s));
-  SDL_FreeSurface(s);
-  if (t) SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
-  return t;
+// True when no pixel lets anything below show through.
+bool allOpaque(SDL_Surface* s) {
+  const SDL_PixelFormat* f = s->format;
+  if (SDL_HasColorKey(s)) return false;
+  if (f->palette) {
+    for (int i = 0; i < f->palette->ncolors; ++i)
+      if (f->palette->colors[i].a != 255) return false;
+    return true;
+  }
+  if (!f->Amask) return true;
+  if (f->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & f->Amask) != f->Amask) return false;
+  }
+  return true;
 }
 
 }  // namespace
+
+Renderer::Cached Renderer::cache(SDL_Surface* s) {
+  Cached c;
+  if (!s) return c;
+  c.opaque = allOpaque(s);
+  c.texture.reset(SDL_CreateTextureFromSurface(sdl_, s));
+  SDL_FreeSurface(s);
+  if (c.texture) SDL_SetTextureScaleMode(c.texture.get(), SDL_ScaleModeLinear);
+  return c;
+}
 
 Renderer::Renderer(SDL_Renderer* sdl, Engine& engine) : sdl_(sdl), engine_(engine) {}
 
@@ -77,17 +98,22 @@ void Renderer::drawNode(const DisplayObject& obj, const Affine& parent, double a
 }
 
 void Renderer::drawImage(const Image& img, const Affine& m, double alpha) {
-  SDL_Texture* tex = imageTexture(img.file);
-  SDL_Color c =
-      tex ? SDL_Color{img.tint.r, img.tint.g, img.tint.b, channel(img.tint.a * alpha)}
-          : SDL_Color{255, 0, 255, channel(255 * alpha)};
-  drawQuad(img.localBounds(), m, c, tex, img.blend);
+  Tex tex = imageTexture(img.file);
+  SDL_Color c = tex.texture ? SDL_Color{img.tint.r, img.tint.g, img.tint.b, channel(img.tint.a * alpha)}
+                            : SDL_Color{255, 0, 255, channel(255 * alpha)};
+  DrawCall call;
+  if (record_ && tex.texture) {
+    call.kind = DrawCall::Kind::Image;
+    call.image = img.file;
+  }
+  drawQuad(img.localBounds(), m, c, tex, img.blend, record_ ? &call : nullptr);
 }
 
 void Renderer::drawRect(const RectShape& r, const Affine& m, double alpha) {
   if (!r.hasFill) return;
   SDL_Color c{r.fill.r, r.fill.g, r.fill.b, channel(r.fill.a * alpha)};
-  drawQuad(r.localBounds(), m, c, nullptr, r.blend);
+  DrawCall call;
+  drawQuad(r.localBounds(), m, c, Tex{}, r.blend, record_ ? &call : nullptr);
 }
 
 void Renderer::drawCircle(const CircleShape& circle, const Affine& m, double alpha) {
@@ -106,6 +132,14 @@ void Renderer::drawCircle(const CircleShape& circle, const Affine& m, double alp
     v.push_back(vertex(m.apply({circle.radius * std::cos(t), circle.radius * std::sin(t)}), c, 0, 0));
     idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % n});
   }
+  if (record_) {
+    DrawCall call;
+    call.kind = DrawCall::Kind::Fan;
+    call.color = c;
+    call.blend = circle.blend;
+    for (const SDL_Vertex& p : v) call.points.push_back(p.position);
+    record_->push_back(std::move(call));
+  }
   SDL_SetRenderDrawBlendMode(sdl_, sdlBlend(circle.blend));
   SDL_RenderGeometry(sdl_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
                      static_cast<int>(idx.size()));
@@ -117,27 +151,41 @@ void Renderer::drawText(const Text& t, const Affine& m, double alpha) {
   double k = axisScale(m);  // pixels per local unit
   int px = static_cast<int>(std::lround(t.fontSize() * k));
   if (px < 1) return;
-  SDL_Texture* tex = textTexture(t, std::min(px, 2000));
-  if (!tex) return;
+  Tex tex = textTexture(t, std::min(px, 2000));
+  if (!tex.texture) return;
   // One texel per pixel, centred on the measured box: stretching by a hair to
   // fit the box exactly would blur every edge.
   int w = 0, h = 0;
-  SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+  SDL_QueryTexture(tex.texture, nullptr, nullptr, &w, &h);
   Bounds box = t.localBounds();
   double cx = (box.xMin + box.xMax) / 2, cy = (box.yMin + box.yMax) / 2;
   double hw = w / k / 2, hh = h / k / 2;
+  DrawCall call;
+  if (record_) {
+    call.kind = DrawCall::Kind::Text;
+    call.font = t.font();
+    call.fontPixels = std::min(px, 2000);
+    call.text = t.text();
+    call.ink = SDL_Color{t.color.r, t.color.g, t.color.b, 255};
+  }
   drawQuad({cx - hw, cy - hh, cx + hw, cy + hh}, m, SDL_Color{255, 255, 255, channel(t.color.a * alpha)}, tex,
-           t.blend);
+           t.blend, record_ ? &call : nullptr);
 }
 
-void Renderer::drawQuad(const Bounds& b, const Affine& m, SDL_Color color, SDL_Texture* tex,
-                        BlendMode blend) {
+void Renderer::drawQuad(const Bounds& b, const Affine& m, SDL_Color color, Tex tex, BlendMode blend,
+                        DrawCall* call) {
   if (b.empty()) return;
   SDL_Vertex v[4] = {
       vertex(m.apply({b.xMin, b.yMin}), color, 0, 0), vertex(m.apply({b.xMax, b.yMin}), color, 1, 0),
       vertex(m.apply({b.xMax, b.yMax}), color, 1, 1), vertex(m.apply({b.xMin, b.yMax}), color, 0, 1)};
+  if (call) {
+    call->color = color;
+    call->blend = blend;
+    for (const SDL_Vertex& p : v) call->points.push_back(p.position);
+    record_->push_back(std::move(*call));
+  }
   SDL_SetRenderDrawBlendMode(sdl_, sdlBlend(blend));
-  if (!tex && m.b == 0 && m.c == 0) {
+  if (!tex.texture && m.b == 0 && m.c == 0) {
     // SDL's software renderer turns an upright coloured quad into a rectangle fill
     // that drops additive blending; a plain fill keeps it.
     SDL_FRect r{std::min(v[0].position.x, v[2].position.x), std::min(v[0].position.y, v[2].position.y),
@@ -147,38 +195,43 @@ void Renderer::drawQuad(const Bounds& b, const Affine& m, SDL_Color color, SDL_T
     return;
   }
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
-  if (tex) SDL_SetTextureBlendMode(tex, sdlBlend(blend));
-  SDL_RenderGeometry(sdl_, tex, v, 4, idx, 6);
+  if (tex.texture) {
+    // Opaque texels at full opacity cover what is below whether blended or not;
+    // unblended, they take the renderer's plain copy instead of its slowest blitter.
+    bool covers = tex.opaque && color.a == 255 && blend == BlendMode::Normal;
+    SDL_SetTextureBlendMode(tex.texture, covers ? SDL_BLENDMODE_NONE : sdlBlend(blend));
+  }
+  SDL_RenderGeometry(sdl_, tex.texture, v, 4, idx, 6);
 }
 
-SDL_Texture* Renderer::imageTexture(const std::string& file) {
+Renderer::Tex Renderer::imageTexture(const std::string& file) {
   auto it = images_.find(file);
   if (it == images_.end()) {
     std::string path = engine_.imagePath(file);
-    TexturePtr tex = textureFrom(sdl_, IMG_Load(path.c_str()));
+    Cached c = cache(IMG_Load(path.c_str()));
     static std::set<std::string> reported;  // every renderer (screenshots too) tells once
-    if (!tex && reported.insert(file).second)
+    if (!c.texture && reported.insert(file).second)
       console().line("image: cannot load " + path + ": " + IMG_GetError());
-    it = images_.emplace(file, Cached{std::move(tex), 0}).first;
+    it = images_.emplace(file, std::move(c)).first;
   }
   it->second.lastUsed = frame_;
-  return it->second.texture.get();
+  return {it->second.texture.get(), it->second.opaque};
 }
 
-SDL_Texture* Renderer::textTexture(const Text& t, int pixelSize) {
+Renderer::Tex Renderer::textTexture(const Text& t, int pixelSize) {
   unsigned rgb = (unsigned{t.color.r} << 16) | (unsigned{t.color.g} << 8) | t.color.b;
   TextKey key{t.font(), pixelSize, t.text(), rgb};
   auto it = texts_.find(key);
   if (it == texts_.end()) {
-    TexturePtr tex;
+    Cached c;
     if (TTF_Font* f = openFont(t.font(), pixelSize)) {
-      SDL_Color c{t.color.r, t.color.g, t.color.b, 255};
-      tex = textureFrom(sdl_, TTF_RenderUTF8_Blended(f, t.text().c_str(), c));
+      SDL_Color ink{t.color.r, t.color.g, t.color.b, 255};
+      c = cache(TTF_RenderUTF8_Blended(f, t.text().c_str(), ink));
     }
-    it = texts_.emplace(std::move(key), Cached{std::move(tex), 0}).first;
+    it = texts_.emplace(std::move(key), std::move(c)).first;
   }
   it->second.lastUsed = frame_;
-  return it->second.texture.get();
+  return {it->second.texture.get(), it->second.opaque};
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "display.h"
 
@@ -18,6 +19,24 @@ struct TextureDeleter {
   void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+
+// One thing drawn in a frame, in screen pixels: what a program drawing the same
+// picture with plain SDL calls would have to draw.
+struct DrawCall {
+  enum class Kind { Image, Text, Fill, Fan };
+  Kind kind = Kind::Fill;
+  std::string image;  // Image: the file name
+  std::string font;   // Text: the font, its pixel size, the string and its ink
+  int fontPixels = 0;
+  std::string text;
+  SDL_Color ink{};
+  SDL_Color color{};  // the fill, or the texture's modulation; alpha included
+  BlendMode blend = BlendMode::Normal;
+  // A quad: where the texture's top-left, top-right, bottom-right and bottom-left
+  // corners land. A fan (a disc): its centre, then the rim.
+  std::vector<SDL_FPoint> points;
+};
+using DrawList = std::vector<DrawCall>;
 
 // Keeps textures for images and text; it must go before the SDL_Renderer it
 // draws on (which it does not own).
@@ -34,11 +53,18 @@ class Renderer {
   // garbage collection).
   void purgeUnused(int frames = 1);
   size_t cachedTextures() const { return images_.size() + texts_.size(); }
+  // While set, every frame appends what it draws to the list (null stops).
+  void recordInto(DrawList* list) { record_ = list; }
 
  private:
   struct Cached {
     TexturePtr texture;  // null for an image that could not be loaded
     long lastUsed = 0;
+    bool opaque = false;  // every texel fully opaque
+  };
+  struct Tex {
+    SDL_Texture* texture = nullptr;
+    bool opaque = false;
   };
   using TextKey = std::tuple<std::string, int, std::string, unsigned>;
 
@@ -47,13 +73,17 @@ class Renderer {
   void drawRect(const RectShape& r, const Affine& m, double alpha);
   void drawCircle(const CircleShape& c, const Affine& m, double alpha);
   void drawText(const Text& t, const Affine& m, double alpha);
-  void drawQuad(const Bounds& local, const Affine& m, SDL_Color color, SDL_Texture* tex, BlendMode blend);
-  SDL_Texture* imageTexture(const std::string& file);
-  SDL_Texture* textTexture(const Text& t, int pixelSize);
+  void drawQuad(const Bounds& local, const Affine& m, SDL_Color color, Tex tex, BlendMode blend,
+                DrawCall* call = nullptr);
+  // Makes the texture of a loaded surface, which it frees.
+  Cached cache(SDL_Surface* s);
+  Tex imageTexture(const std::string& file);
+  Tex textTexture(const Text& t, int pixelSize);
 
   SDL_Renderer* sdl_;
   Engine& engine_;
   long frame_ = 0;
+  DrawList* record_ = nullptr;
   std::map<std::string, Cached> images_;
   std::map<TextKey, Cached> texts_;
 };

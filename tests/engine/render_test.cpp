@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -379,6 +380,200 @@ TEST_F(RenderTest, ScreenshotWritesThePngAtThePixelSize) {
 TEST_F(RenderTest, ScreenshotToAnUnwritablePlaceReportsWhy) {
   std::string err = eng::saveScreenshot(engine_, (dir_ / "missing" / "dir" / "x.png").string());
   EXPECT_NE(err.find("x.png"), std::string::npos) << err;
+}
+
+// Opaque images may be drawn without blending; the picture must not change.
+TEST_F(RenderTest, OpaqueImagesDrawExactlyAsBlendedOnes) {
+  // A 5 x 3 pattern, so that stretching blends neighbouring texels.
+  auto save = [&](const std::string& file, Uint32 format, Uint8 holeAlpha) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 5, 3, 32, format);
+    ASSERT_NE(s, nullptr);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 5; ++x) {
+        SDL_Rect px{x, y, 1, 1};
+        Uint8 a = x == 2 && y == 1 ? holeAlpha : 255;
+        SDL_FillRect(s, &px, SDL_MapRGBA(s->format, Uint8(50 * x), Uint8(90 * y), Uint8(200 - 30 * x), a));
+      }
+    ASSERT_EQ(IMG_SavePNG(s, (dir_ / "images" / file).string().c_str()), 0);
+    SDL_FreeSurface(s);
+  };
+  save("rgb.png", SDL_PIXELFORMAT_RGB888, 255);  // no alpha channel
+  save("full.png", SDL_PIXELFORMAT_ARGB8888, 255);
+  save("nearly.png", SDL_PIXELFORMAT_ARGB8888, 254);
+  save("holed.png", SDL_PIXELFORMAT_ARGB8888, 0);
+  struct Case {
+    const char* file;
+    double alpha;
+    eng::Color tint;
+    int w, h;
+  } cases[] = {
+      {"rgb.png", 1, {255, 255, 255, 255}, 5, 3},        {"rgb.png", 1, {255, 255, 255, 255}, 500, 300},
+      {"rgb.png", 0.5, {255, 255, 255, 255}, 500, 300},  {"rgb.png", 1, {255, 128, 0, 255}, 500, 300},
+      {"rgb.png", 1, {255, 255, 255, 100}, 500, 300},    {"full.png", 1, {255, 255, 255, 255}, 500, 300},
+      {"nearly.png", 1, {255, 255, 255, 255}, 500, 300}, {"holed.png", 1, {255, 255, 255, 255}, 500, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.w) + " alpha " + std::to_string(c.alpha));
+    stage().removeAll();
+    rect(&stage(), 0, 0, 1024, 600, {40, 90, 160});
+    auto img = eng::newImageRect(&stage(), c.file, c.w, c.h, 100, 50);
+    img->alpha = c.alpha;
+    img->tint = c.tint;
+    auto got = frame();
+    ASSERT_TRUE(got);
+
+    // The same picture from plain SDL calls, every texture blended.
+    eng::SurfacePtr want(SDL_CreateRGBSurfaceWithFormat(0, 1024, 600, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(want.get());
+    ASSERT_NE(sdl, nullptr);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl, 40, 90, 160, 255);
+    SDL_FRect bg{0, 0, 1024, 600};
+    SDL_RenderFillRectF(sdl, &bg);
+    SDL_Texture* tex = IMG_LoadTexture(sdl, (dir_ / "images" / c.file).string().c_str());
+    ASSERT_NE(tex, nullptr);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_Color col{c.tint.r, c.tint.g, c.tint.b, Uint8(std::lround(c.tint.a * c.alpha))};
+    float l = 100, t = 50, r = l + float(c.w), b = t + float(c.h);
+    SDL_Vertex v[4] = {
+        {{l, t}, col, {0, 0}}, {{r, t}, col, {1, 0}}, {{r, b}, col, {1, 1}}, {{l, b}, col, {0, 1}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(sdl, tex, v, 4, idx, 6);
+    SDL_RenderPresent(sdl);
+    SDL_DestroyTexture(tex);
+    SDL_DestroyRenderer(sdl);
+
+    int differ = 0;
+    for (int y = 0; y < 600; ++y)
+      differ += std::memcmp(static_cast<Uint8*>(got->pixels) + y * got->pitch,
+                            static_cast<Uint8*>(want->pixels) + y * want->pitch, 1024 * 4) != 0;
+    EXPECT_EQ(differ, 0) << "rows that differ";
+  }
+}
+
+TEST_F(RenderTest, RecordedDrawListSaysWhatEachFrameDrew) {
+  writePng("blue.png", kBlue);
+  engine_.content().resize(2048, 1200);  // everything lands at twice its size
+  auto g = eng::newGroup(&stage());
+  g->x = 300;
+  g->y = 200;
+  g->rotation = 90;
+  auto img = eng::newImageRect(g.get(), "blue.png", 100, 50, 0, 0);
+  img->blend = eng::BlendMode::Add;
+  img->alpha = 0.5;
+  auto r = rect(&stage(), 10, 20, 30, 40, kRed);
+  auto hidden = rect(&stage(), 0, 0, 10, 10, kGreen);
+  hidden->visible = false;
+  auto t = eng::newText(&stage(), "7", 500, 100, "Helvetica-Bold", 20);
+  eng::newCircle(&stage(), 700, 300, 10)->fill = color(kGreen);
+  eng::newImageRect(&stage(), "missing-in-record.png", 10, 10, 0, 500);
+
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 2048, 1200, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(sdl, nullptr);
+  eng::DrawList list;
+  {
+    eng::Renderer renderer(sdl, engine_);
+    renderer.recordInto(&list);
+    renderer.draw();
+    using K = eng::DrawCall::Kind;
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_EQ(list[0].kind, K::Image);
+    EXPECT_EQ(list[0].image, "blue.png");
+    EXPECT_EQ(list[0].blend, eng::BlendMode::Add);
+    EXPECT_EQ(list[0].color.a, 128);
+    // Turned a quarter round about (300, 200): the top edge runs down the screen.
+    const float want[4][2] = {{600, 400}, {600, 600}, {500, 600}, {500, 400}};
+    ASSERT_EQ(list[0].points.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_NEAR(list[0].points[i].x, want[i][0], 1e-3) << i;
+      EXPECT_NEAR(list[0].points[i].y, want[i][1], 1e-3) << i;
+    }
+    EXPECT_EQ(list[1].kind, K::Fill);
+    EXPECT_EQ(list[1].color.r, 255);
+    EXPECT_EQ(list[1].blend, eng::BlendMode::Normal);
+    EXPECT_FLOAT_EQ(list[1].points[0].x, 20);
+    EXPECT_FLOAT_EQ(list[1].points[2].y, 120);
+    EXPECT_EQ(list[2].kind, K::Text);
+    EXPECT_EQ(list[2].text, "7");
+    EXPECT_EQ(list[2].font, "Helvetica-Bold");
+    EXPECT_EQ(list[2].fontPixels, 40);
+    EXPECT_EQ(list[3].kind, K::Fan);
+    EXPECT_FLOAT_EQ(list[3].points[0].x, 1400);
+    EXPECT_GT(list[3].points.size(), 12u);
+    EXPECT_EQ(list[4].kind, K::Fill);  // a missing image shows as a magenta fill
+    EXPECT_EQ(list[4].color.b, 255);
+    EXPECT_EQ(list[4].color.g, 0);
+    // Each frame appends; stopping leaves the list alone.
+    renderer.draw();
+    EXPECT_EQ(list.size(), 10u);
+    renderer.recordInto(nullptr);
+    renderer.draw();
+    EXPECT_EQ(list.size(), 10u);
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(target);
+}
+
+TEST_F(RenderTest, ScreenshotsKeepTheirRendererUntilTheSizeChanges) {
+  writePng("a.png", kRed);
+  writePng("b.png", kBlue);
+  auto a = eng::newImageRect(&stage(), "a.png", 100, 100, 0, 0);
+  auto b = eng::newImageRect(&stage(), "b.png", 100, 100, 200, 0);
+  eng::OffscreenFrame& off = engine_.offscreen();
+  EXPECT_EQ(off.cachedTextures(), 0u);
+  frame();
+  EXPECT_EQ(off.cachedTextures(), 2u);
+  // A new picture for a.png on disk is not read again: the texture is kept.
+  writePng("a.png", kGreen);
+  auto s = frame();
+  EXPECT_TRUE(near(pixel(s.get(), 50, 50), kRed));
+  // Garbage collection frees what the last frame did not draw.
+  b->visible = false;
+  frame();
+  engine_.collectGarbage();
+  EXPECT_EQ(off.cachedTextures(), 1u);
+  // A new size builds a new renderer, which loads the pictures afresh.
+  engine_.content().resize(1280, 600);
+  s = frame();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->w, 1280);
+  EXPECT_TRUE(near(pixel(s.get(), 178, 50), kGreen));
+  EXPECT_TRUE(near(pixel(s.get(), 127, 50), kBlack));
+  EXPECT_EQ(off.cachedTextures(), 1u);
+}
+
+TEST_F(RenderTest, ScreenshotPngHoldsTheFrameExactly) {
+  writePng("blue.png", kBlue);
+  rect(&stage(), 0, 0, 1024, 600, {200, 120, 30});
+  auto g = eng::newGroup(&stage());
+  g->x = 400;
+  g->y = 300;
+  g->rotation = 30;
+  auto img = eng::newImageRect(g.get(), "blue.png", 300, 100, -150, -50);
+  img->alpha = 0.6;
+  auto t = eng::newText(&stage(), "SETUP 1", 20, 20, "Helvetica-Bold", 40);
+  t->color = color({10, 250, 90});
+  auto want = frame();
+  ASSERT_TRUE(want);
+  std::string file = (dir_ / "exact.png").string();
+  ASSERT_EQ(eng::saveScreenshot(engine_, file), "");
+  SDL_Surface* png = IMG_Load(file.c_str());
+  ASSERT_NE(png, nullptr) << IMG_GetError();
+  SDL_Surface* got = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(png);
+  ASSERT_NE(got, nullptr);
+  ASSERT_EQ(got->w, want->w);
+  ASSERT_EQ(got->h, want->h);
+  int differ = 0;
+  for (int y = 0; y < got->h; ++y)
+    differ += std::memcmp(static_cast<Uint8*>(got->pixels) + y * got->pitch,
+                          static_cast<Uint8*>(want->pixels) + y * want->pitch, size_t(got->w) * 4) != 0;
+  EXPECT_EQ(differ, 0) << "rows that differ";
+  SDL_FreeSurface(got);
 }
 
 // The dummy video driver gives a real SDL window with no display behind it.

@@ -1,0 +1,214 @@
+// The real game in a window on the real clock, fed a fixed seeded stream of
+// clicks, for Setup 1, Setup 16, Balloon Toss and Toss 100: frames shown per
+// second and draw + present times. Beside it the floor: the frames' recorded draw
+// lists drawn by a plain SDL program (bare_floor.h) in the same window, paced the
+// same way. Needs a display: scripts/bench runs it under xvfb-run.
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include "app/main.h"
+#include "bare_floor.h"
+#include "engine/assets.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/runner.h"
+#include "engine/window.h"
+#include "range_bench_common.h"
+
+namespace {
+
+using range_bench::Clock;
+using range_bench::msSince;
+using range_bench::percentile;
+
+constexpr double kPlayMs = 6000;
+constexpr double kBlockMs = 1500;
+
+struct Timing {
+  std::vector<double> drawPresent;
+  double seconds = 0;
+  double fps() const { return static_cast<double>(drawPresent.size()) / seconds; }
+  void add(const Timing& t) {
+    drawPresent.insert(drawPresent.end(), t.drawPresent.begin(), t.drawPresent.end());
+    seconds += t.seconds;
+  }
+};
+
+// Clicks on the play area, at seeded places and intervals, as SDL mouse events.
+class Clicks {
+ public:
+  explicit Clicks(unsigned seed) : gen_(seed) { next_ = 300; }
+  void due(double ms, Uint32 windowId) {
+    if (down_ && ms >= releaseAt_) {
+      push(SDL_MOUSEBUTTONUP, windowId);
+      down_ = false;
+    }
+    if (!down_ && ms >= next_) {
+      x_ = std::uniform_int_distribution<int>(20, 900)(gen_);
+      y_ = std::uniform_int_distribution<int>(80, 500)(gen_);
+      push(SDL_MOUSEBUTTONDOWN, windowId);
+      down_ = true;
+      releaseAt_ = ms + 50;
+      next_ = ms + std::uniform_int_distribution<int>(120, 400)(gen_);
+    }
+  }
+
+ private:
+  void push(Uint32 type, Uint32 windowId) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = windowId;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x_;
+    e.button.y = y_;
+    SDL_PushEvent(&e);
+  }
+
+  std::mt19937 gen_;
+  double next_ = 0, releaseAt_ = 0;
+  bool down_ = false;
+  int x_ = 0, y_ = 0;
+};
+
+// The window loop of the game itself: fixed 60 Hz steps on the real clock, one
+// draw + present per pass. `step` runs one frame and returns false to stop;
+// `frame` draws and presents. The seconds run from the first step to the one that
+// stops: as many frame periods as frames were due.
+template <typename Step, typename Frame>
+Timing paced(Step step, Frame frame) {
+  Timing t;
+  Uint64 freq = SDL_GetPerformanceFrequency();
+  Uint64 start = 0, last = SDL_GetPerformanceCounter();
+  double pending = 0;
+  for (;;) {
+    Uint64 now = SDL_GetPerformanceCounter();
+    pending += static_cast<double>(now - last) * 1000.0 / static_cast<double>(freq);
+    last = now;
+    int steps = 0;
+    while (pending >= eng::Engine::kFrameMs && steps < 5) {
+      if (!start) start = SDL_GetPerformanceCounter();
+      if (!step()) {
+        t.seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);
+        return t;
+      }
+      pending -= eng::Engine::kFrameMs;
+      ++steps;
+    }
+    if (steps == 5) pending = 0;
+    if (steps > 0) {
+      auto t0 = Clock::now();
+      frame();
+      t.drawPresent.push_back(msSince(t0));
+    }
+    double wait = eng::Engine::kFrameMs - pending;
+    if (wait > 1) SDL_Delay(static_cast<Uint32>(wait));
+  }
+}
+
+void report(const std::string& scene, const Timing& ours, const Timing& floor) {
+  std::printf("window %s: %zu frames shown in %.1f s, the floor %zu\n", scene.c_str(),
+              ours.drawPresent.size(), ours.seconds, floor.drawPresent.size());
+  std::printf("window %s fps: ours %.1f, baseline %.1f, ratio %.2f (target 60 held)\n", scene.c_str(),
+              ours.fps(), floor.fps(), ours.fps() / floor.fps());
+  for (double p : {50.0, 99.0}) {
+    double o = percentile(ours.drawPresent, p), b = percentile(floor.drawPresent, p);
+    std::printf("window %s draw+present p%.0f: ours %.3f ms, baseline %.3f ms, ratio %.2f%s\n", scene.c_str(),
+                p, o, b, o / b, p == 99 ? " (target <= 1.15)" : "");
+  }
+}
+
+void run(const std::string& scene, unsigned seed, const std::string& docs) {
+  eng::rng().seed(seed);
+  eng::EngineOptions eo;
+  eo.headless = false;
+  eo.assetsDir = eng::findAssets("");
+  eo.device.platformName = "Linux";
+  eng::Engine engine(eo);
+  eng::installMeasure(eo.assetsDir + "/images");
+  app::LaunchOptions launch;
+  launch.firstScene = scene;
+  launch.docsDir = docs;
+  std::unique_ptr<app::App> game = app::start(engine, launch);
+  std::vector<eng::DrawList> frames;
+  Timing ours, floor;
+  {
+    eng::Window window(engine, 1024, 600);
+    engine.setGarbageHook([&window] { window.renderer().purgeUnused(); });
+    window.present();
+    Uint32 id = SDL_GetWindowID(window.sdlWindow());
+    Clicks clicks(seed);
+    eng::DrawList list;
+    window.renderer().recordInto(&list);
+    SDL_Renderer* sdl = SDL_GetRenderer(window.sdlWindow());
+    bench_floor::BareFloor bare(sdl, eo.assetsDir + "/images", false);
+    // Blocks of play, each followed by the floor drawing the block's frames, so
+    // that both see much the same load on a shared machine.
+    for (double blockEnd = kBlockMs; blockEnd <= kPlayMs + 1; blockEnd += kBlockMs) {
+      frames.clear();
+      bool open = true;
+      Timing block = paced(
+          [&] {
+            // One recorded frame per engine step, outside the timed draw; a step
+            // that was not drawn repeats the last picture.
+            if (!list.empty())
+              frames.push_back(std::move(list));
+            else if (!frames.empty())
+              frames.push_back(frames.back());
+            list.clear();
+            clicks.due(engine.now(), id);
+            open = window.pumpEvents() && !engine.device().exitRequested;
+            if (!open || engine.now() >= blockEnd) return false;
+            engine.runFrame();
+            return true;
+          },
+          [&] { window.present(); });
+      if (!list.empty()) frames.push_back(std::move(list));
+      list.clear();
+      ours.add(block);
+      if (!open) break;
+      for (const auto& f : frames) bare.preload(f);  // its textures loaded before timing
+      size_t next = 0;
+      // One recorded frame per step, as the game ran one engine frame per step.
+      floor.add(paced([&] { return next < frames.size() ? (++next, true) : false; },
+                      [&] {
+                        bare.draw(frames[next - 1]);
+                        SDL_RenderPresent(sdl);
+                      }));
+      window.present();  // the game's own picture back before it goes on
+    }
+    window.renderer().recordInto(nullptr);
+    engine.setGarbageHook(nullptr);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdl, &info);
+    std::printf("window %s: renderer %s\n", scene.c_str(), info.name);
+  }
+  game.reset();
+  report(scene, ours, floor);
+}
+
+}  // namespace
+
+int main() {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0 || std::strcmp(SDL_GetCurrentVideoDriver(), "dummy") == 0) {
+    std::printf("window frames: skipped, no display (run under xvfb-run)\n");
+    SDL_Quit();
+    return 0;
+  }
+  eng::console().setEcho(false);
+  auto docs =
+      std::filesystem::temp_directory_path() / ("plinkaroo-window-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(docs);
+  unsigned seed = 7;
+  for (const char* label : {"Setup 1", "Setup 16", "Balloon Toss", "Toss 100"})
+    run(sceneLabelled(label), seed++, docs.string());
+  std::filesystem::remove_all(docs);
+  SDL_Quit();
+  return 0;
+}
