@@ -31,7 +31,7 @@ double sum(const std::vector<double>& v) {
 
 // Plays 8 s of Setup 1 and times both ways of drawing each frame. `finish` ends
 // a frame: a flush on the software renderer, the present in a window.
-Figures play(SDL_Renderer* sdl, void (*finish)(SDL_Renderer*)) {
+Figures playFrames(SDL_Renderer* sdl, void (*finish)(SDL_Renderer*)) {
   eng::rng().seed(1);
   World w;
   eng::Engine& e = w.engine;
@@ -109,7 +109,7 @@ int main() {
       std::fprintf(stderr, "no software renderer: %s\n", SDL_GetError());
       return 1;
     }
-    report("software", play(sdl, flush));
+    report("software", playFrames(sdl, flush));
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
   }
@@ -122,7 +122,7 @@ int main() {
     if (gl) SDL_GetRendererInfo(gl, &info);
   }
   if (gl && std::strcmp(info.name, "software") != 0) {
-    report(info.name, play(gl, present));
+    report(info.name, playFrames(gl, present));
   } else {
     std::printf("range draw accelerated: skipped, no display (run under xvfb-run)\n");
   }

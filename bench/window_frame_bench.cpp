@@ -207,7 +207,7 @@ int main() {
   std::filesystem::create_directories(docs);
   unsigned seed = 7;
   for (const char* label : {"Setup 1", "Setup 16", "Balloon Toss", "Toss 100"})
-    run(sceneLabelled(label), seed++, docs.string());
+    run(range_bench::sceneLabelled(label), seed++, docs.string());
   std::filesystem::remove_all(docs);
   SDL_Quit();
   return 0;
