@@ -203,7 +203,6 @@ void TabMenu::onHelp() {
                     [&alerts, id](const eng::AlertEvent& ev) {
                       if (ev.action == "clicked" && ev.index == 1) alerts.cancel(*id);
                     });
-  helpAlert_ = *id;
 }
 
 void TabMenu::onMoreGames() {

@@ -91,7 +91,6 @@ class TabMenu {
   Host host_;
   std::string state_ = "down";
   eng::TweenHandle slide_;
-  uint64_t helpAlert_ = 0;
   bool tornDown_ = false;
   std::vector<std::shared_ptr<eng::ImageButton>> buttons_;
 };
