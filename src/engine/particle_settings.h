@@ -47,7 +47,7 @@ struct ParticleTypeSpec {
   std::optional<double> maxScale{};  // no upper limit by default
 
   Color startColor{255, 255, 255, 255};  // white: the image untinted
-  std::optional<Color> endColor{};      // no change of colour by default
+  std::optional<Color> endColor{};       // no change of colour by default
   double colorChangeDelay = 0;           // ms after emission the change starts
   double colorChangeDuration = 0;        // ms the change takes
 
