@@ -47,16 +47,9 @@ inline std::vector<std::shared_ptr<eng::CircleShape>> circles(const eng::Group& 
   return out;
 }
 
-inline std::vector<eng::DisplayPtr> imagesOf(const eng::Group& g, const std::string& file) {
-  std::vector<eng::DisplayPtr> out;
-  for (auto& c : g.children())
-    if (auto* img = dynamic_cast<const eng::Image*>(c.get()); img && img->file == file) out.push_back(c);
-  return out;
-}
-
 // The bomb tagged name, or null once it has gone.
 inline eng::DisplayPtr bombNamed(const eng::Group& g, const std::string& name) {
-  for (auto& b : imagesOf(g, setups::kBombImage))
+  for (auto& b : range_test::imagesOf(g, setups::kBombImage))
     if (b->name == name) return b;
   return nullptr;
 }

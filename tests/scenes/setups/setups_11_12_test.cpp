@@ -12,8 +12,8 @@ using bomb_test::blasts;
 using bomb_test::bombNamed;
 using bomb_test::BombWorld;
 using bomb_test::circles;
-using bomb_test::imagesOf;
 using bomb_test::touchFor;
+using range_test::imagesOf;
 
 TEST(BlastSetupTable, StacksCountsAndCornersOfBothSetups) {
   struct StackCase {

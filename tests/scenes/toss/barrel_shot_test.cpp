@@ -17,7 +17,7 @@ class BarrelShotTest : public ::testing::Test {
   TossWorld w;
   range::RangeScene* scene = nullptr;
   void SetUp() override { scene = &w.enter("level1-barrel"); }
-  std::vector<eng::DisplayPtr> cans() { return toss_test::imagesOf(scene->group(), range::kCanImage); }
+  std::vector<eng::DisplayPtr> cans() { return range_test::imagesOf(scene->group(), range::kCanImage); }
   eng::DisplayPtr find(const std::string& file) { return toss_test::newestOf(*scene, file); }
 };
 
