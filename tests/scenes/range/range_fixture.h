@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
+#include "engine/sprite.h"
 #include "scenes/menus/loading_scene.h"
 #include "scenes/play_scenes.h"
 #include "scenes/range/can_setups.h"
@@ -35,6 +36,14 @@ inline std::vector<eng::DisplayPtr> imagesOf(const eng::Group& g, const std::str
   std::vector<eng::DisplayPtr> out;
   for (auto& c : g.children())
     if (auto* img = dynamic_cast<const eng::Image*>(c.get()); img && img->file == file) out.push_back(c);
+  return out;
+}
+
+// The explosion animations in a group, bottom first.
+inline std::vector<eng::SpritePtr> blasts(const eng::Group& g) {
+  std::vector<eng::SpritePtr> out;
+  for (auto& c : g.children())
+    if (auto s = std::dynamic_pointer_cast<eng::SpriteAnimation>(c)) out.push_back(s);
   return out;
 }
 

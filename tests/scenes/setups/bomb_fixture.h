@@ -33,13 +33,6 @@ class BombWorld : public range_test::RangeWorld {
   }
 };
 
-inline std::vector<std::shared_ptr<eng::SpriteAnimation>> blasts(const eng::Group& g) {
-  std::vector<std::shared_ptr<eng::SpriteAnimation>> out;
-  for (auto& c : g.children())
-    if (auto s = std::dynamic_pointer_cast<eng::SpriteAnimation>(c)) out.push_back(s);
-  return out;
-}
-
 inline std::vector<std::shared_ptr<eng::CircleShape>> circles(const eng::Group& g) {
   std::vector<std::shared_ptr<eng::CircleShape>> out;
   for (auto& c : g.children())

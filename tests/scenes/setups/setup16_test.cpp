@@ -19,13 +19,6 @@ using special_test::touchFor;
 
 constexpr double kBombCx[2] = {622, 822}, kBombCy[2] = {390, 190};  // 44 x 80 bombs
 
-std::vector<std::shared_ptr<eng::SpriteAnimation>> explosions(const eng::Group& g) {
-  std::vector<std::shared_ptr<eng::SpriteAnimation>> out;
-  for (auto& c : g.children())
-    if (auto s = std::dynamic_pointer_cast<eng::SpriteAnimation>(c)) out.push_back(s);
-  return out;
-}
-
 class Setup16Test : public special_test::SceneTest<Setup16State> {
  protected:
   void SetUp() override { enter("level16"); }
@@ -83,7 +76,7 @@ TEST_F(Setup16Test, BuildsBalloonsAndBombsInAWorldWithoutGravity) {
   EXPECT_EQ(blast(0).params().circleName, "circle");
   EXPECT_EQ(blast(1).params().circleName, "circle2");
   EXPECT_EQ(g.indexOf(scene->gun().group().get()), at + 13);
-  EXPECT_TRUE(explosions(g).empty());
+  EXPECT_TRUE(range_test::blasts(g).empty());
 }
 
 TEST_F(Setup16Test, NothingFallsAndBulletsFlyLevel) {
@@ -127,7 +120,7 @@ TEST_F(Setup16Test, HitBombExplodesAtOnceThenGivesWayToItsCircle) {
   EXPECT_TRUE(blast(0).goneOff());
   EXPECT_TRUE(bullet->removed());
   EXPECT_EQ(w.plays("explosion.wav"), 1);
-  auto ex = explosions(scene->group());
+  auto ex = range_test::blasts(scene->group());
   ASSERT_EQ(ex.size(), 1u);
   EXPECT_EQ(ex[0]->id, "explosion1");
   EXPECT_DOUBLE_EQ(ex[0]->x, kBombCx[0]);
@@ -205,7 +198,7 @@ TEST_F(Setup16Test, TwoBulletsAtOnceGiveOneExplosion) {
   w.engine.runFrame();
   w.engine.advance(200);
   EXPECT_EQ(w.plays("explosion.wav"), 1);
-  EXPECT_EQ(explosions(scene->group()).size(), 1u);
+  EXPECT_EQ(range_test::blasts(scene->group()).size(), 1u);
   EXPECT_EQ(blast(0).circlesMade(), 1);
   EXPECT_NE(first->removed(), second->removed()) << "only the first bullet is removed";
 }
@@ -217,7 +210,7 @@ TEST_F(Setup16Test, BothBombsGoOffIndependentlyAndTheSceneStaysPlayable) {
   ASSERT_NE(blast(0).circle(), nullptr);
   ASSERT_NE(blast(1).circle(), nullptr);
   EXPECT_EQ(blast(1).circle()->myName, "circle2");
-  auto ex = explosions(scene->group());
+  auto ex = range_test::blasts(scene->group());
   ASSERT_EQ(ex.size(), 2u);
   EXPECT_EQ(ex[1]->id, "explosion2");
   EXPECT_EQ(w.plays("explosion.wav"), 2);
