@@ -8,6 +8,7 @@
 #include "app/system_ui.h"
 #include "engine/log.h"
 #include "engine/net_probe.h"
+#include "engine/numbers.h"
 
 namespace app {
 
@@ -32,7 +33,7 @@ bool RateAppLib::checkRatingStatus() const { return docs_.readable(config::kRati
 std::optional<int> RateAppLib::ratingOnDisk() const {
   auto content = docs_.read(config::kRatingFile);
   if (!content) return std::nullopt;
-  return eng::parseWholeNumber(trimmed(*content)).value_or(0);
+  return static_cast<int>(eng::parseWhole(trimmed(*content), INT_MIN, INT_MAX).value_or(0));
 }
 
 void RateAppLib::writeCounter(int counter) {

@@ -1,4 +1,4 @@
-// Every scene of the game by name, in one table.
+// Every scene the app can enter by name, as the scene manager registers them.
 #pragma once
 
 #include <functional>
@@ -20,10 +20,11 @@ struct SceneEntry {
   AppSceneFactory make;
 };
 
-// The flow (main screen, the loading scenes, the play scenes, the more-games
-// screen) and the spare modules.
+// The main screen, a loading scene per play scene, the play scenes themselves
+// (rows of play::playScenes()), the more-games screen and the spare modules.
 const std::vector<SceneEntry>& sceneTable();
 
+// Adds every row of sceneTable() to the app's scene manager.
 void registerScenes(App& app);
 
 }  // namespace app

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <thread>
 
+#include "numbers.h"
+
 namespace eng {
 
 namespace {
@@ -101,16 +103,10 @@ bool probeTcp(const std::string& host, int port, int timeoutMs) {
 bool parseHostPort(const std::string& text, std::string& host, int& port) {
   auto colon = text.rfind(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
-  std::string digits = text.substr(colon + 1);
-  int value = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-    if (value > 65535) return false;
-  }
-  if (value < 1) return false;
+  auto value = parseWhole(std::string_view(text).substr(colon + 1), 1, 65535);
+  if (!value) return false;
   host = text.substr(0, colon);
-  port = value;
+  port = static_cast<int>(*value);
   return true;
 }
 

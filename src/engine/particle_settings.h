@@ -42,12 +42,12 @@ struct ParticleTypeSpec {
   double startScale = 1;
   double scaleVariation = 0;            // plus a random amount from 0 up to this
   double scaleInSpeed = 0;              // per second until the scale-out delay
-  std::optional<double> scaleOutSpeed;  // none by default; below 0.001 removes it
+  std::optional<double> scaleOutSpeed{};  // none by default; below 0.001 removes it
   double scaleOutDelay = 0;
-  std::optional<double> maxScale;  // no upper limit by default
+  std::optional<double> maxScale{};  // no upper limit by default
 
   Color startColor{255, 255, 255, 255};  // white: the image untinted
-  std::optional<Color> endColor;         // no change of colour by default
+  std::optional<Color> endColor{};       // no change of colour by default
   double colorChangeDelay = 0;           // ms after emission the change starts
   double colorChangeDuration = 0;        // ms the change takes
 

@@ -13,8 +13,8 @@ class Random {
   void seed(uint64_t s) { gen_.seed(s); }
   // A real in [0, 1).
   double real();
-  // A whole number from lo to hi inclusive; bounds that are not whole are cut
-  // towards zero first, as the original number library did.
+  // A whole number from lo to hi inclusive, each equally likely. Bounds that are
+  // not whole are cut towards zero first: whole(0.5, 3.9) draws from 0 to 3.
   long whole(double lo, double hi);
   // low + |(high - low) * r| with r in [0, 1).
   double inRange(double low, double high);

@@ -2,6 +2,7 @@
 #include "scenes/menus/apps_screen.h"
 
 #include "app/config.h"
+#include "engine/close_button.h"
 #include "engine/widgets.h"
 #include "scenes/menus/sibling_games.h"
 
@@ -38,20 +39,10 @@ AppsScreen::AppsScreen(eng::Engine& engine, eng::StorePopups& popups, bool withG
   }
 
   std::string font = app::config::fontFor(engine_.device().platformName);
-  eng::ButtonSpec close;
-  close.id = "closeButton";
-  close.defaultFile = "ads-button-up.png";
-  close.overFile = "ads-button-press.png";
-  close.width = 152;
-  close.height = 43;
-  close.label = "Close";
-  close.font = font;
-  close.fontSize = 22;
-  close.labelColor = {0, 0, 0, 255};
-  close.onRelease = [this](const eng::ButtonEvent&) {
+  auto close = eng::closeButtonSpec("closeButton", font, [this](const eng::ButtonEvent&) {
     playClick();
     leave(false);
-  };
+  });
   auto closeButton = eng::newButton(group_.get(), engine_.touches(), close);
   closeButton->x = w / 2;
   closeButton->y = h - 35;

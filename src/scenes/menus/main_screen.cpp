@@ -32,20 +32,13 @@ eng::GroupPtr MainScreen::create() {
   logo->x = cx;
   logo->y = cy;
 
-  auto rightBar = eng::newRect(group_.get(), 0, 0, 100, 2 * app::config::kContentHeight);
-  rightBar->fill = {0, 0, 0, 255};
-  rightBar->x = app::config::kContentWidth + 50;
-  rightBar->y = cy;
-  rightBar->name = "right margin bar";
-  auto leftBar = eng::newRect(group_.get(), 0, 0, 100, 2 * app::config::kContentHeight);
-  leftBar->fill = {0, 0, 0, 255};
-  leftBar->x = -50;
-  leftBar->y = cy;
-  leftBar->name = "left margin bar";
+  MarginBars bars = addMarginBars(*group_);
+  bars.right->name = "right margin bar";
+  bars.left->name = "left margin bar";
 
   click_ = e.audio().load("buttonpress.wav");
 
-  menu_->build({group_.get(), leftBar, rightBar, click_, font, false, nullptr});
+  menu_->build({group_.get(), bars.left, bars.right, click_, font, false, nullptr});
   menu_->raise();
   menu_->addMoreGames();
   return group_;

@@ -122,6 +122,19 @@ void TabMenu::addMoreGames() {
   buttons_.push_back(b);
 }
 
+MarginBars addMarginBars(eng::Group& sceneGroup) {
+  constexpr double kW = eng::ContentArea::kWidth, kH = eng::ContentArea::kHeight;
+  auto bar = [&sceneGroup](double cx) {
+    auto b = eng::newRect(&sceneGroup, 0, 0, 100, 2 * kH);
+    b->x = cx;
+    b->y = kH / 2;
+    b->fill = eng::Color{0, 0, 0, 255};
+    return b;
+  };
+  auto right = bar(kW + 50);
+  return {bar(-50), right};
+}
+
 void TabMenu::raise() {
   eng::Group* scene = host_.sceneGroup;
   if (!scene || tornDown_) return;
@@ -203,7 +216,6 @@ void TabMenu::onHelp() {
                     [&alerts, id](const eng::AlertEvent& ev) {
                       if (ev.action == "clicked" && ev.index == 1) alerts.cancel(*id);
                     });
-  helpAlert_ = *id;
 }
 
 void TabMenu::onMoreGames() {

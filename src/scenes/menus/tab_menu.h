@@ -91,10 +91,17 @@ class TabMenu {
   Host host_;
   std::string state_ = "down";
   eng::TweenHandle slide_;
-  uint64_t helpAlert_ = 0;
   bool tornDown_ = false;
   std::vector<std::shared_ptr<eng::ImageButton>> buttons_;
 };
+
+// The black bars over what a wide screen shows beyond the content's left and right
+// edges: 100 wide, twice the content height, the right one made first. A host
+// hands them to its menu, which keeps them above itself.
+struct MarginBars {
+  std::shared_ptr<eng::RectShape> left, right;
+};
+MarginBars addMarginBars(eng::Group& sceneGroup);
 
 // A scene that carries a tab menu, so the state dump can report its menuState.
 class TabMenuHost {

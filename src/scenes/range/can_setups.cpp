@@ -1,28 +1,17 @@
 // The table of Setups 1 to 8 and the one build function that lays out their cans.
 #include "scenes/range/can_setups.h"
 
-
 namespace range {
 
+CanStack canColumns(double left, double pitch, int columns, int rows) {
+  return {.kind = CanStack::Kind::Columns, .left = left, .pitch = pitch, .columns = columns, .rows = rows};
+}
+
+CanStack canPyramid(double left, int bottom) {
+  return {.kind = CanStack::Kind::Pyramid, .left = left, .bottom = bottom};
+}
+
 namespace {
-
-CanStack columns(double left, double pitch, int cols, int rows) {
-  CanStack s;
-  s.kind = CanStack::Kind::Columns;
-  s.left = left;
-  s.pitch = pitch;
-  s.columns = cols;
-  s.rows = rows;
-  return s;
-}
-
-CanStack pyramid(double left, int bottom) {
-  CanStack s;
-  s.kind = CanStack::Kind::Pyramid;
-  s.left = left;
-  s.bottom = bottom;
-  return s;
-}
 
 CanSetup setup(int n, std::vector<StandPlacement> stands, double rateOfferMs = 0) {
   return CanSetup{n, "SETUP " + std::to_string(n), std::move(stands), rateOfferMs};
@@ -32,16 +21,16 @@ CanSetup setup(int n, std::vector<StandPlacement> stands, double rateOfferMs = 0
 
 const std::vector<CanSetup>& canSetups() {
   static const std::vector<CanSetup> table = {
-      setup(1, {{"stand-1.png", 665, 420, columns(714, 24, 7, 8)}}),
-      setup(2, {{"stand-3.png", 709, 420, columns(738, 24, 1, 8)}}, 1000),
-      setup(3, {{"stand-1.png", 665, 420, columns(738, 48, 3, 6)}}),
-      setup(4, {{"stand-1.png", 645, 420, pyramid(714, 5)}}),
-      setup(5, {{"stand-1.png", 630, 320, pyramid(714, 4)}}),
-      setup(6, {{"stand-2.png", 670, 320, pyramid(714, 3)}}),
-      setup(7, {{"stand-2.png", 655, 320, pyramid(714, 2)}}),
-      setup(8, {{"stand-2.png", 455, 480, pyramid(514, 2)},
-                {"stand-2.png", 790, 320, pyramid(834, 3)},
-                {"stand-3.png", 659, 420, columns(688, 24, 1, 8)}}),
+      setup(1, {{"stand-1.png", 665, 420, canColumns(714, 24, 7, 8)}}),
+      setup(2, {{"stand-3.png", 709, 420, canColumns(738, 24, 1, 8)}}, 1000),
+      setup(3, {{"stand-1.png", 665, 420, canColumns(738, 48, 3, 6)}}),
+      setup(4, {{"stand-1.png", 645, 420, canPyramid(714, 5)}}),
+      setup(5, {{"stand-1.png", 630, 320, canPyramid(714, 4)}}),
+      setup(6, {{"stand-2.png", 670, 320, canPyramid(714, 3)}}),
+      setup(7, {{"stand-2.png", 655, 320, canPyramid(714, 2)}}),
+      setup(8, {{"stand-2.png", 455, 480, canPyramid(514, 2)},
+                {"stand-2.png", 790, 320, canPyramid(834, 3)},
+                {"stand-3.png", 659, 420, canColumns(688, 24, 1, 8)}}),
   };
   return table;
 }
@@ -67,11 +56,14 @@ std::vector<eng::Vec2> canPositions(const CanStack& stack, double standTop) {
   return out;
 }
 
+void buildCanStack(RangeScene& scene, const CanStack& stack, double baseTop) {
+  for (auto p : canPositions(stack, baseTop)) makeCan(scene.engine().physics(), scene.group(), p.x, p.y);
+}
+
 void buildCanTargets(RangeScene& scene, const CanSetup& setup) {
-  eng::Physics& physics = scene.engine().physics();
   for (auto& stand : setup.stands) {
     scene.addStand(eng::newImage(nullptr, stand.image, stand.left, stand.top));
-    for (auto p : canPositions(stand.stack, stand.top)) makeCan(physics, scene.group(), p.x, p.y);
+    buildCanStack(scene, stand.stack, stand.top);
   }
 }
 

@@ -27,6 +27,11 @@ struct CanStack {
   int bottom = 0;  // cans in a pyramid's bottom row
 };
 
+// A block of columns cans wide, pitch apart, rows high; a pyramid of bottom cans
+// in its bottom row, one fewer in each row above.
+CanStack canColumns(double left, double pitch, int columns, int rows);
+CanStack canPyramid(double left, int bottom);
+
 struct StandPlacement {
   std::string image;
   double left = 0, top = 0;  // the stand image's top-left corner
@@ -48,6 +53,9 @@ const CanSetup* findCanSetup(int number);
 // from the bottom, each left to right).
 std::vector<eng::Vec2> canPositions(const CanStack& stack, double standTop);
 
+// Builds a stack's cans on whatever stands with its top edge at baseTop (a stand,
+// a bomb), on top of the scene group.
+void buildCanStack(RangeScene& scene, const CanStack& stack, double baseTop);
 // Builds a setup's stands and cans into a range scene (its target slot).
 void buildCanTargets(RangeScene& scene, const CanSetup& setup);
 // The range scene slots of one setup.

@@ -17,14 +17,6 @@ void run(const SceneStep& step, RangeScene& scene) {
   if (step) step(scene);
 }
 
-std::shared_ptr<eng::RectShape> marginBar(eng::Group& group, double cx) {
-  auto bar = eng::newRect(&group, 0, 0, 100, 2 * kH);
-  bar->x = cx;
-  bar->y = kH / 2;
-  bar->fill = eng::Color{0, 0, 0, 255};
-  return bar;
-}
-
 }  // namespace
 
 RangeScene::RangeScene(RangeContext ctx, RangeSlots slots, std::any state)
@@ -96,8 +88,9 @@ void RangeScene::buildFrameObjects() {
   background_ = eng::newImage(group_.get(), "bricks.png");
   background_->x = kW / 2;
   background_->y = kH / 2;
-  rightBar_ = marginBar(*group_, kW + 50);
-  leftBar_ = marginBar(*group_, -50);
+  menus::MarginBars bars = menus::addMarginBars(*group_);
+  leftBar_ = bars.left;
+  rightBar_ = bars.right;
   run(slots_.extraLabels, *this);
   title_ = eng::newLabel(group_.get(), slots_.title, 0, 0, 320, 35, font_, 40, eng::Color{255, 255, 255, 255},
                          eng::Align::Left);

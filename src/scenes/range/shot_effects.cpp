@@ -4,81 +4,75 @@
 namespace range::shot_effects {
 
 eng::ParticleTypeSpec shellsSpec() {
-  eng::ParticleTypeSpec s;
-  s.image = "glock_shell.png";
-  s.width = 22;
-  s.height = 11;
-  s.startSpeed = 650;
-  s.weight = 1.7;
-  s.directionSpread = 15;
-  s.startRotation = 340;
-  s.rotationVariation = 40;
-  s.spin = -380;
-  s.bounceY = false;  // the casing never bounces, whatever the factor
-  s.bounceFactor = 0.25;
-  s.fadeOutSpeed = -2;
-  s.fadeOutDelay = 1000;
-  s.killOutsideScreen = false;
-  s.lifetime = 1500;
-  return s;
+  return {
+      .image = "glock_shell.png",
+      .width = 22,
+      .height = 11,
+      .startSpeed = 650,
+      .weight = 1.7,
+      .directionSpread = 15,
+      .startRotation = 340,
+      .rotationVariation = 40,
+      .spin = -380,
+      .bounceY = false,  // the casing never bounces, whatever the factor
+      .bounceFactor = 0.25,
+      .fadeOutSpeed = -2,
+      .fadeOutDelay = 1000,
+      .killOutsideScreen = false,
+      .lifetime = 1500,
+  };
 }
 
 eng::ParticleTypeSpec smokeSpec() {
-  eng::ParticleTypeSpec s;
-  s.image = "smoke.png";
-  s.width = 80;
-  s.height = 80;
-  s.startSpeed = 650;
-  s.speedChange = -4;
-  s.weight = -0.6;
-  s.directionSpread = 15;
-  s.startRotation = 0;
-  s.rotationVariation = 360;
-  s.spin = -30;
-  s.startAlpha = 0.25;
-  s.alphaVariation = 0.5;
-  s.fadeOutSpeed = -0.5;
-  s.fadeOutDelay = 0.1;
-  s.startScale = 0.5;
-  s.scaleVariation = 0.5;
-  s.scaleInSpeed = 4;
-  s.emissionRadius = 20;
-  s.killOutsideScreen = false;
-  s.lifetime = 4000;
-  return s;
+  return {
+      .image = "smoke.png",
+      .width = 80,
+      .height = 80,
+      .startSpeed = 650,
+      .speedChange = -4,
+      .weight = -0.6,
+      .directionSpread = 15,
+      .startRotation = 0,
+      .rotationVariation = 360,
+      .spin = -30,
+      .startAlpha = 0.25,
+      .alphaVariation = 0.5,
+      .fadeOutSpeed = -0.5,
+      .fadeOutDelay = 0.1,
+      .startScale = 0.5,
+      .scaleVariation = 0.5,
+      .scaleInSpeed = 4,
+      .emissionRadius = 20,
+      .killOutsideScreen = false,
+      .lifetime = 4000,
+  };
 }
 
 eng::ParticleTypeSpec fireSpec() {
-  eng::ParticleTypeSpec s;
-  s.image = "glock_fire.png";
-  s.width = 45;
-  s.height = 45;
-  s.directionSpread = 15;
-  s.rotationIncludesEmitter = false;  // the flash stays upright while the gun tilts
-  s.startAlpha = 0.25;
-  s.alphaVariation = 0.5;
-  s.fadeOutSpeed = -2;
-  s.fadeOutDelay = 0.1;
-  s.startScale = 1;
-  s.scaleVariation = 0.5;
-  s.scaleOutSpeed = -5;
-  s.scaleOutDelay = 0.1;
-  s.emissionRadius = 20;
-  s.killOutsideScreen = false;
-  s.lifetime = 500;
-  s.blend = eng::BlendMode::Add;
-  return s;
+  return {
+      .image = "glock_fire.png",
+      .width = 45,
+      .height = 45,
+      .directionSpread = 15,
+      .rotationIncludesEmitter = false,  // the flash stays upright while the gun tilts
+      .startAlpha = 0.25,
+      .alphaVariation = 0.5,
+      .fadeOutSpeed = -2,
+      .fadeOutDelay = 0.1,
+      .startScale = 1,
+      .scaleVariation = 0.5,
+      .scaleOutSpeed = -5,
+      .scaleOutDelay = 0.1,
+      .emissionRadius = 20,
+      .killOutsideScreen = false,
+      .lifetime = 500,
+      .blend = eng::BlendMode::Add,
+  };
 }
 
 void create(eng::Particles& kit, double x, double y, const eng::SoundPtr& shotSound) {
-  eng::EmitterSpec e1;
-  e1.x = x;
-  e1.y = y;
-  e1.rotation = 0;
-  kit.createEmitter(kShellEmitter, e1);
-  eng::EmitterSpec e2 = e1;
-  e2.rotation = 90;
-  kit.createEmitter(kSmokeEmitter, e2);
+  kit.createEmitter(kShellEmitter, {.x = x, .y = y, .rotation = 0});
+  kit.createEmitter(kSmokeEmitter, {.x = x, .y = y, .rotation = 90});
 
   kit.createType(kShells, shellsSpec());
   kit.createType(kSmoke, smokeSpec());

@@ -35,10 +35,9 @@ void buildTargets(range::RangeScene& scene, Setup16State& st) {
 
 void armBombs(range::RangeScene& scene, Setup16State& st) {
   for (size_t i = 0; i < st.bombs.size(); ++i) {
-    BlastParams p;
-    p.displayRadius = kSetup16CircleDisplayRadius;
-    p.bodyRadius = kSetup16CircleBodyRadius;
-    p.circleName = kSetup16Bombs[i].circle;
+    BlastParams p{.displayRadius = kSetup16CircleDisplayRadius,
+                  .bodyRadius = kSetup16CircleBodyRadius,
+                  .circleName = kSetup16Bombs[i].circle};
     st.blasts.push_back(BlastBomb::arm(scene, st.bombs[i], st.explosions[i], st.explosionSound, p));
   }
 }

@@ -9,21 +9,9 @@ namespace setups {
 
 namespace {
 
-range::CanStack block(double left, int cols, int rows) {
-  range::CanStack s;
-  s.kind = range::CanStack::Kind::Columns;
-  s.left = left;
-  s.pitch = 24;
-  s.columns = cols;
-  s.rows = rows;
-  return s;
-}
-
 void buildTargets(range::RangeScene& scene, const BlastSetup& setup, BlastSetupState& st) {
   scene.addStand(eng::newImage(nullptr, setup.standImage, setup.standLeft, setup.standTop));
-  for (const auto& s : setup.stacks)
-    for (auto p : range::canPositions(s.stack, s.baseTop))
-      range::makeCan(scene.engine().physics(), scene.group(), p.x, p.y);
+  for (const auto& s : setup.stacks) range::buildCanStack(scene, s.stack, s.baseTop);
   for (const auto& b : setup.bombs)
     st.explosions.push_back(std::make_shared<ExplosionFactory>(scene, b.explosionId));
   for (const auto& b : setup.bombs) st.bombs.push_back(makeBomb(scene, b.left, b.top, b.body, b.tag));
@@ -32,24 +20,26 @@ void buildTargets(range::RangeScene& scene, const BlastSetup& setup, BlastSetupS
 }  // namespace
 
 const std::vector<BlastSetup>& blastSetups() {
-  static const std::vector<BlastSetup> table = [] {
-    const StackOn big{block(754, 6, 8), 420};
-    BlastSetup s11{11,  "SETUP 11", "stand-1.png",
-                   665, 420,        {big},
-                   {{705, 340, eng::BodyType::Static, "bomb", "explosion1"}},
-                   {}};
-    // The small stack stands on bomb 1's top edge.
-    BlastSetup s12{12,
-                   "SETUP 12",
-                   "stand-1.png",
-                   665,
-                   420,
-                   {big, {block(710, 2, 6), 340}},
-                   {{710, 340, eng::BodyType::Static, "bomb", "explosion1"},
-                    {795, 18, eng::BodyType::Dynamic, "bomb2", "explosion2"}},
-                   {}};
-    return std::vector<BlastSetup>{s11, s12};
-  }();
+  // Both stand on Setup 1's stand with the same big block; Setup 12's small block
+  // stands on bomb 1's top edge.
+  const StackOn big{range::canColumns(754, 24, 6, 8), 420};
+  static const std::vector<BlastSetup> table = {
+      {.number = 11,
+       .title = "SETUP 11",
+       .standImage = "stand-1.png",
+       .standLeft = 665,
+       .standTop = 420,
+       .stacks = {big},
+       .bombs = {{705, 340, eng::BodyType::Static, "bomb", "explosion1"}}},
+      {.number = 12,
+       .title = "SETUP 12",
+       .standImage = "stand-1.png",
+       .standLeft = 665,
+       .standTop = 420,
+       .stacks = {big, {range::canColumns(710, 24, 2, 6), 340}},
+       .bombs = {{710, 340, eng::BodyType::Static, "bomb", "explosion1"},
+                 {795, 18, eng::BodyType::Dynamic, "bomb2", "explosion2"}}},
+  };
   return table;
 }
 

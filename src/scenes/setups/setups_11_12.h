@@ -33,7 +33,7 @@ struct BlastSetup {
   double standLeft = 0, standTop = 0;
   std::vector<StackOn> stacks;  // built in order, after the stand
   std::vector<BombPlacement> bombs;
-  BlastParams blast;
+  BlastParams blast{};
 };
 
 const std::vector<BlastSetup>& blastSetups();

@@ -9,38 +9,38 @@
 namespace toss {
 
 eng::EmitterSpec sparkEmitterSpec() {
-  eng::EmitterSpec e;
-  e.x = eng::ContentArea::kWidth * 0.5;
-  e.y = eng::ContentArea::kHeight * 0.5;
-  e.rotation = 0;
-  e.visible = false;
-  e.loop = false;
-  e.removeWhenStopped = false;  // every pop starts it again
-  return e;
+  return {
+      .x = eng::ContentArea::kWidth * 0.5,
+      .y = eng::ContentArea::kHeight * 0.5,
+      .rotation = 0,
+      .visible = false,
+      .loop = false,
+      .removeWhenStopped = false,  // every pop starts it again
+  };
 }
 
 eng::ParticleTypeSpec sparkTypeSpec() {
-  eng::ParticleTypeSpec t;
-  t.image = "spark.png";
-  t.width = 16;
-  t.height = 32;
-  t.startSpeed = 250;
-  t.speedChange = -2;
-  t.directionSpread = 360;
-  t.startAlpha = 1;
-  t.fadeOutSpeed = -1;
-  t.fadeOutDelay = 1;
-  t.startScale = 0.5;
-  t.scaleVariation = 0.5;
-  t.scaleOutSpeed = -4;
-  t.scaleOutDelay = 1;
-  t.autoOrient = true;
-  t.rotationIncludesEmitter = false;
-  t.weight = 0;
-  t.killOutsideScreen = true;
-  t.lifetime = 500;
-  t.startColor = eng::Color{255, 20, 0, 255};
-  return t;
+  return {
+      .image = "spark.png",
+      .width = 16,
+      .height = 32,
+      .startSpeed = 250,
+      .speedChange = -2,
+      .weight = 0,
+      .directionSpread = 360,
+      .rotationIncludesEmitter = false,
+      .autoOrient = true,
+      .startAlpha = 1,
+      .fadeOutSpeed = -1,
+      .fadeOutDelay = 1,
+      .startScale = 0.5,
+      .scaleVariation = 0.5,
+      .scaleOutSpeed = -4,
+      .scaleOutDelay = 1,
+      .startColor = eng::Color{255, 20, 0, 255},
+      .killOutsideScreen = true,
+      .lifetime = 500,
+  };
 }
 
 eng::CollisionFn balloonPopHandler(std::shared_ptr<BalloonTossState> state) {

@@ -6,25 +6,52 @@
 #include "app/app_harness.h"
 #include "scenes/menus/stub_play_scene.h"
 #include "scenes/menus/tab_menu.h"
-#include "scenes/play_scenes.h"
 
 namespace {
 
 using testing_app::Game;
 
 TEST(LoadingScenes, OneForEachSceneButtonNamedAfterItsTarget) {
+  struct Row {
+    const char* name;
+    const char* target;
+  };
+  // In the order of the tab menu's scene buttons.
+  const Row rows[] = {
+      {"loadlevel1", "level1"},
+      {"loadlevel2", "level2"},
+      {"loadlevel3", "level3"},
+      {"loadlevel4", "level4"},
+      {"loadlevel5", "level5"},
+      {"loadlevel6", "level6"},
+      {"loadlevel7", "level7"},
+      {"loadlevel8", "level8"},
+      {"loadlevel9", "level9"},
+      {"loadlevel10", "level10"},
+      {"loadlevel11", "level11"},
+      {"loadlevel12", "level12"},
+      {"loadlevel13", "level13"},
+      {"loadlevel14", "level14"},
+      {"loadlevel15", "level15"},
+      {"loadlevel16", "level16"},
+      {"loadlevel1-can-toss", "level1-can-toss"},
+      {"loadlevel1-bomb-toss", "level1-bomb-toss"},
+      {"loadlevel1-balloon-toss", "level1-balloon-toss"},
+      {"loadlevel1-barrel", "level1-barrel"},
+      {"loadlevel1-toss25", "level1-toss25"},
+      {"loadlevel1-toss50", "level1-toss50"},
+      {"loadlevel1-toss75", "level1-toss75"},
+      {"loadlevel1-toss100", "level1-toss100"},
+  };
   auto& table = menus::loadingScenes();
-  auto& rows = play::playScenes();
-  ASSERT_EQ(table.size(), 24u);
-  for (size_t i = 0; i < table.size(); ++i) {
-    EXPECT_EQ(table[i].name, rows[i].loadingScene);
-    EXPECT_EQ(table[i].name, "load" + table[i].target);
-  }
-  EXPECT_EQ(table[0].target, "level1");
-  EXPECT_EQ(table[19].target, "level1-barrel");
-  EXPECT_EQ(table[23].target, "level1-toss100");
+  ASSERT_EQ(table.size(), std::size(rows));
   Game g;
-  for (auto& e : table) EXPECT_TRUE(g.engine->scenes().has(e.name)) << e.name;
+  for (size_t i = 0; i < table.size(); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    EXPECT_EQ(table[i].name, rows[i].name);
+    EXPECT_EQ(table[i].target, rows[i].target);
+    EXPECT_TRUE(g.engine->scenes().has(rows[i].name));
+  }
 }
 
 class LoadingPass : public ::testing::Test {

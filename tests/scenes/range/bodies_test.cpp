@@ -99,15 +99,16 @@ TEST(RangeBodies, BulletTouchingStandAndCanTogetherGoesAndTheCanStays) {
 
 TEST(RangeBodies, EveryStandOfSetup8SwallowsBullets) {
   RangeWorld w;
-  const range::CanSetup& setup8 = *range::findCanSetup(8);
+  // Setup 8's stands by their top-left corners: A, B, then C.
+  const eng::Vec2 stands[] = {{455, 480}, {790, 320}, {659, 420}};
   std::vector<eng::DisplayPtr> lodged;
-  range::RangeSlots slots = range::canSetupSlots(setup8);
+  range::RangeSlots slots = range::canSetupSlots(*range::findCanSetup(8));
   auto cans = slots.targets;
   slots.targets = [&](range::RangeScene& s) {
     cans(s);
     // One bullet across the left end of each stand's top edge, clear of its cans.
-    for (auto& st : setup8.stands)
-      lodged.push_back(range::makeBullet(s.engine().physics(), s.group(), st.left + 2, st.top - 2));
+    for (auto st : stands)
+      lodged.push_back(range::makeBullet(s.engine().physics(), s.group(), st.x + 2, st.y - 2));
   };
   auto& scene = enterCustom(w, {}, slots);
   EXPECT_EQ(scene.bulletCount(), 3u);

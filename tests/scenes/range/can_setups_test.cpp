@@ -10,6 +10,7 @@
 
 namespace {
 
+using range_test::imagesOf;
 using range_test::RangeWorld;
 
 constexpr const char* kCan = "soda_can.png";
@@ -17,14 +18,6 @@ constexpr const char* kCan = "soda_can.png";
 // The shown scene's group, as the scene manager holds it.
 const eng::Group& sceneGroup(RangeWorld& w) {
   return dynamic_cast<const eng::Group&>(*w.engine.scenes().view()->children().back());
-}
-
-// Images of the scene group, bottom first, that show a given file.
-std::vector<eng::DisplayPtr> imagesOf(const eng::Group& g, const std::string& file) {
-  std::vector<eng::DisplayPtr> out;
-  for (auto& c : g.children())
-    if (auto* img = dynamic_cast<const eng::Image*>(c.get()); img && img->file == file) out.push_back(c);
-  return out;
 }
 
 bool isStand(const eng::DisplayObject& obj) {

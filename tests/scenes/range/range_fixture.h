@@ -7,11 +7,13 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
+#include "engine/sprite.h"
 #include "scenes/menus/loading_scene.h"
 #include "scenes/play_scenes.h"
 #include "scenes/range/can_setups.h"
@@ -27,6 +29,22 @@ inline eng::EngineOptions options(int pixelW = 1024, int pixelH = 600,
   o.device.pixelHeight = pixelH;
   o.device.platformName = platform;
   return o;
+}
+
+// Images of a group showing a file, bottom first.
+inline std::vector<eng::DisplayPtr> imagesOf(const eng::Group& g, const std::string& file) {
+  std::vector<eng::DisplayPtr> out;
+  for (auto& c : g.children())
+    if (auto* img = dynamic_cast<const eng::Image*>(c.get()); img && img->file == file) out.push_back(c);
+  return out;
+}
+
+// The explosion animations in a group, bottom first.
+inline std::vector<eng::SpritePtr> blasts(const eng::Group& g) {
+  std::vector<eng::SpritePtr> out;
+  for (auto& c : g.children())
+    if (auto s = std::dynamic_pointer_cast<eng::SpriteAnimation>(c)) out.push_back(s);
+  return out;
 }
 
 // A scene's own state, as its factory handed it over.
@@ -98,6 +116,20 @@ class RangeWorld {
   // The closed menu's MENU tab and a point of the strip beside it.
   double menuTabY(range::RangeScene& s) const { return s.menu().group()->y + 28; }
   static constexpr double kMenuTabX = 244;
+
+  // Taps the MENU tab and lets the panel slide up.
+  void openMenu(range::RangeScene& scene) {
+    tap(kMenuTabX, menuTabY(scene));
+    engine.advance(250);
+    ASSERT_EQ(scene.menuState(), "up");
+  }
+  // Presses and releases a button of the open menu.
+  void pressMenuButton(range::RangeScene& scene, const std::string& id) {
+    auto btn = scene.menu().button(id);
+    ASSERT_TRUE(btn) << id;
+    eng::Bounds b = btn->contentBounds();
+    tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2, 7);
+  }
 
   eng::Engine engine;
   int offers = 0;

@@ -9,20 +9,6 @@ namespace {
 
 using range_test::RangeWorld;
 
-// Presses and releases a button of the open menu.
-void pressMenuButton(RangeWorld& w, range::RangeScene& scene, const std::string& id) {
-  auto btn = scene.menu().button(id);
-  ASSERT_TRUE(btn);
-  eng::Bounds b = btn->contentBounds();
-  w.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2, 7);
-}
-
-void openMenu(RangeWorld& w, range::RangeScene& scene) {
-  w.tap(RangeWorld::kMenuTabX, w.menuTabY(scene));
-  w.engine.advance(250);
-  ASSERT_EQ(scene.menuState(), "up");
-}
-
 TEST(RangeFrame, DrawingOrderOfSetup1AfterTheBuild) {
   RangeWorld w;
   auto& s = w.enter("level1");
@@ -108,8 +94,8 @@ TEST(RangeFrame, SlotsRunInTheirPlacesOfTheBuild) {
 TEST(RangeFrame, SceneButtonTearsTheSceneDownAt450ms) {
   RangeWorld w;
   auto& old = w.enter("level1");
-  openMenu(w, old);
-  pressMenuButton(w, old, "setup3ButtonID");
+  w.openMenu(old);
+  w.pressMenuButton(old, "setup3ButtonID");
   ASSERT_EQ(w.engine.scenes().requested(), "loadlevel3");
   EXPECT_EQ(old.menuState(), "down");
   double changedAt = w.engine.now();
@@ -160,8 +146,8 @@ TEST(RangeFrame, Setup2OffersTheRatingAfter1000ms) {
 TEST(RangeFrame, Setup2LeftSoonerMakesNoOffer) {
   RangeWorld w;
   auto& s = w.enter("level2");
-  openMenu(w, s);  // 250 ms in
-  pressMenuButton(w, s, "setup5ButtonID");
+  w.openMenu(s);  // 250 ms in
+  w.pressMenuButton(s, "setup5ButtonID");
   w.engine.advance(5000);  // its tear-down ran at about 720 ms
   EXPECT_EQ(w.engine.scenes().requested(), "level5");
   EXPECT_EQ(w.offers, 0);

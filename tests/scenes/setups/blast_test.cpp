@@ -9,10 +9,10 @@
 
 namespace {
 
-using bomb_test::blasts;
 using bomb_test::BombWorld;
 using bomb_test::bulletAt;
 using bomb_test::circles;
+using range_test::blasts;
 using setups::BlastBomb;
 
 TEST(BlastForceRule, HorizontalPushFadesOutAt92AndTurnsInwardBeyond) {

@@ -33,13 +33,6 @@ class BombWorld : public range_test::RangeWorld {
   }
 };
 
-inline std::vector<std::shared_ptr<eng::SpriteAnimation>> blasts(const eng::Group& g) {
-  std::vector<std::shared_ptr<eng::SpriteAnimation>> out;
-  for (auto& c : g.children())
-    if (auto s = std::dynamic_pointer_cast<eng::SpriteAnimation>(c)) out.push_back(s);
-  return out;
-}
-
 inline std::vector<std::shared_ptr<eng::CircleShape>> circles(const eng::Group& g) {
   std::vector<std::shared_ptr<eng::CircleShape>> out;
   for (auto& c : g.children())
@@ -47,16 +40,9 @@ inline std::vector<std::shared_ptr<eng::CircleShape>> circles(const eng::Group& 
   return out;
 }
 
-inline std::vector<eng::DisplayPtr> imagesOf(const eng::Group& g, const std::string& file) {
-  std::vector<eng::DisplayPtr> out;
-  for (auto& c : g.children())
-    if (auto* img = dynamic_cast<const eng::Image*>(c.get()); img && img->file == file) out.push_back(c);
-  return out;
-}
-
 // The bomb tagged name, or null once it has gone.
 inline eng::DisplayPtr bombNamed(const eng::Group& g, const std::string& name) {
-  for (auto& b : imagesOf(g, setups::kBombImage))
+  for (auto& b : range_test::imagesOf(g, setups::kBombImage))
     if (b->name == name) return b;
   return nullptr;
 }

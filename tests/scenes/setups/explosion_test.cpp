@@ -6,8 +6,8 @@
 
 namespace {
 
-using bomb_test::blasts;
 using bomb_test::BombWorld;
+using range_test::blasts;
 using setups::ExplosionFactory;
 
 // A bare engine and group: the factory needs nothing of a range scene.

@@ -8,12 +8,12 @@
 
 namespace {
 
-using bomb_test::blasts;
 using bomb_test::bombNamed;
 using bomb_test::BombWorld;
 using bomb_test::bulletAt;
-using bomb_test::imagesOf;
 using bomb_test::touchFor;
+using range_test::blasts;
+using range_test::imagesOf;
 
 // Bomb centres (the bomb image is 44 x 80).
 struct BombCase {

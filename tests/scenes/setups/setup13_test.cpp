@@ -14,15 +14,9 @@ using setups::Setup13State;
 using special_test::SpecialWorld;
 using special_test::touchFor;
 
-class Setup13Test : public ::testing::Test {
+class Setup13Test : public special_test::SceneTest<Setup13State> {
  protected:
-  SpecialWorld w;
-  range::RangeScene* scene = nullptr;
-  Setup13State* st = nullptr;
-  void SetUp() override {
-    st = &w.enterFor<Setup13State>("level13");
-    scene = &w.current();
-  }
+  void SetUp() override { enter("level13"); }
 
   // Follows a fired bullet until it is gone; returns its last place.
   eng::Vec2 followUntilGone(const eng::DisplayPtr& bullet, double maxMs = 4000) {

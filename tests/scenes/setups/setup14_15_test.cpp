@@ -143,15 +143,9 @@ TEST(Setup14Build, BoxWallsThenTheBalloonOnEveryScreen) {
   }
 }
 
-class Setup14Play : public ::testing::Test {
+class Setup14Play : public special_test::SceneTest<Setup14State> {
  protected:
-  SpecialWorld w;
-  range::RangeScene* s = nullptr;
-  Setup14State* st = nullptr;
-  void SetUp() override {
-    st = &w.enterFor<Setup14State>("level14");
-    s = &w.current();
-  }
+  void SetUp() override { enter("level14"); }
 };
 
 TEST_F(Setup14Play, BalloonFallsOntoTheBottomWallAndStays) {
@@ -167,8 +161,8 @@ TEST_F(Setup14Play, BalloonFallsOntoTheBottomWallAndStays) {
 TEST_F(Setup14Play, BulletPushesTheBalloonAndVanishesOnlyAtAWall) {
   w.engine.advance(5000);
   double x0 = st->balloon->x;
-  s->fire(touchFor(500));  // about 530 by the time it reaches the balloon
-  auto bullet = special_test::bulletsIn(s->group()).at(0);
+  scene->fire(touchFor(500));  // about 530 by the time it reaches the balloon
+  auto bullet = special_test::bulletsIn(scene->group()).at(0);
   ASSERT_TRUE(w.runUntil([&] { return std::abs(st->balloon->x - x0) > 2; }, 1500)) << "the hit pushes it";
   EXPECT_FALSE(bullet->removed()) << "the balloon does not remove it";
   eng::Vec2 last{};
@@ -183,19 +177,19 @@ TEST_F(Setup14Play, BulletPushesTheBalloonAndVanishesOnlyAtAWall) {
 }
 
 TEST_F(Setup14Play, ShotSoLowItOverlapsTheBottomWallLosesTheBulletAtOnce) {
-  s->fire(598);
-  ASSERT_EQ(s->bulletCount(), 1u);
+  scene->fire(598);
+  ASSERT_EQ(scene->bulletCount(), 1u);
   w.engine.runFrame();
   w.engine.runFrame();
-  EXPECT_EQ(s->bulletCount(), 0u);
+  EXPECT_EQ(scene->bulletCount(), 0u);
 }
 
 TEST_F(Setup14Play, BulletInACornerIsRemovedOnce) {
-  special_test::bulletAt(*s, 1024, 600);
-  special_test::bulletAt(*s, 0, -1);
+  special_test::bulletAt(*scene, 1024, 600);
+  special_test::bulletAt(*scene, 0, -1);
   w.engine.runFrame();
   w.engine.runFrame();
-  EXPECT_EQ(s->bulletCount(), 0u);
+  EXPECT_EQ(scene->bulletCount(), 0u);
 }
 
 TEST_F(Setup14Play, BalloonThrownAtTheWallsStaysInTheBox) {
@@ -217,8 +211,8 @@ TEST_F(Setup14Play, BoundaryWallsOutsideTheBoxAlsoRemoveBulletsOnly) {
   const eng::Vec2 spots[] = {{512, 676}, {1100, 300}, {-100, 300}};
   std::vector<eng::DisplayPtr> cans, bullets;
   for (auto p : spots) {
-    cans.push_back(range::makeCan(w.engine.physics(), s->group(), p.x - 12, p.y - 20));
-    bullets.push_back(special_test::bulletAt(*s, p.x, p.y + 30));  // clear of the can
+    cans.push_back(range::makeCan(w.engine.physics(), scene->group(), p.x - 12, p.y - 20));
+    bullets.push_back(special_test::bulletAt(*scene, p.x, p.y + 30));  // clear of the can
   }
   w.engine.advance(100);
   for (size_t i = 0; i < 3; ++i) {

@@ -19,27 +19,14 @@ using special_test::touchFor;
 
 constexpr double kBombCx[2] = {622, 822}, kBombCy[2] = {390, 190};  // 44 x 80 bombs
 
-std::vector<std::shared_ptr<eng::SpriteAnimation>> explosions(const eng::Group& g) {
-  std::vector<std::shared_ptr<eng::SpriteAnimation>> out;
-  for (auto& c : g.children())
-    if (auto s = std::dynamic_pointer_cast<eng::SpriteAnimation>(c)) out.push_back(s);
-  return out;
-}
-
-class Setup16Test : public ::testing::Test {
+class Setup16Test : public special_test::SceneTest<Setup16State> {
  protected:
-  SpecialWorld w;
-  range::RangeScene* s = nullptr;
-  Setup16State* st = nullptr;
-  void SetUp() override {
-    st = &w.enterFor<Setup16State>("level16");
-    s = &w.current();
-  }
+  void SetUp() override { enter("level16"); }
 
   const setups::BlastBomb& blast(int i) { return *st->blasts.at(static_cast<size_t>(i)); }
   // Puts a bullet on bomb i and runs the frame in which it goes off.
   eng::DisplayPtr setOff(int i) {
-    auto b = bulletAt(*s, kBombCx[i] - 20, kBombCy[i]);
+    auto b = bulletAt(*scene, kBombCx[i] - 20, kBombCy[i]);
     w.engine.runFrame();
     return b;
   }
@@ -47,14 +34,14 @@ class Setup16Test : public ::testing::Test {
 };
 
 TEST_F(Setup16Test, BuildsBalloonsAndBombsInAWorldWithoutGravity) {
-  EXPECT_EQ(s->titleLabel()->text(), "SETUP 16");
+  EXPECT_EQ(scene->titleLabel()->text(), "SETUP 16");
   EXPECT_DOUBLE_EQ(w.engine.physics().gravity().x, 0);
   EXPECT_DOUBLE_EQ(w.engine.physics().gravity().y, 0);
   ASSERT_TRUE(st->explosionSound);
   EXPECT_EQ(st->explosionSound->name, "explosion.wav");
 
-  auto& g = s->group();
-  int at = g.indexOf(s->titleLabel().get());
+  auto& g = scene->group();
+  int at = g.indexOf(scene->titleLabel().get());
   const eng::DisplayPtr walls[] = {st->box.top, st->box.bottom, st->box.left, st->box.right};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(g.indexOf(walls[i].get()), at + 1 + i);
 
@@ -88,8 +75,8 @@ TEST_F(Setup16Test, BuildsBalloonsAndBombsInAWorldWithoutGravity) {
   }
   EXPECT_EQ(blast(0).params().circleName, "circle");
   EXPECT_EQ(blast(1).params().circleName, "circle2");
-  EXPECT_EQ(g.indexOf(s->gun().group().get()), at + 13);
-  EXPECT_TRUE(explosions(g).empty());
+  EXPECT_EQ(g.indexOf(scene->gun().group().get()), at + 13);
+  EXPECT_TRUE(range_test::blasts(g).empty());
 }
 
 TEST_F(Setup16Test, NothingFallsAndBulletsFlyLevel) {
@@ -103,8 +90,8 @@ TEST_F(Setup16Test, NothingFallsAndBulletsFlyLevel) {
     auto v = velocity(st->balloons[i]);
     EXPECT_LT(std::hypot(v.x, v.y), 1) << "balloon " << i + 1 << " has come to rest";
   }
-  s->fire(touchFor(580));  // under every balloon and bomb
-  auto bullet = special_test::bulletsIn(s->group()).at(0);
+  scene->fire(touchFor(580));  // under every balloon and bomb
+  auto bullet = special_test::bulletsIn(scene->group()).at(0);
   double y0 = bullet->y;
   w.runUntil([&] { return bullet->removed() || bullet->x > 900; });
   EXPECT_FALSE(bullet->removed());
@@ -114,8 +101,8 @@ TEST_F(Setup16Test, NothingFallsAndBulletsFlyLevel) {
 
 TEST_F(Setup16Test, BulletOnlyPushesABalloonAndTheBoxKeepsItIn) {
   const auto& balloon = st->balloons[0];
-  s->fire(touchFor(270));
-  auto bullet = special_test::bulletsIn(s->group()).at(0);
+  scene->fire(touchFor(270));
+  auto bullet = special_test::bulletsIn(scene->group()).at(0);
   ASSERT_TRUE(w.runUntil([&] { return velocity(balloon).x > 10; }, 1500));
   EXPECT_FALSE(bullet->removed());
   w.engine.advance(8000);
@@ -133,13 +120,13 @@ TEST_F(Setup16Test, HitBombExplodesAtOnceThenGivesWayToItsCircle) {
   EXPECT_TRUE(blast(0).goneOff());
   EXPECT_TRUE(bullet->removed());
   EXPECT_EQ(w.plays("explosion.wav"), 1);
-  auto ex = explosions(s->group());
+  auto ex = range_test::blasts(scene->group());
   ASSERT_EQ(ex.size(), 1u);
   EXPECT_EQ(ex[0]->id, "explosion1");
   EXPECT_DOUBLE_EQ(ex[0]->x, kBombCx[0]);
   EXPECT_DOUBLE_EQ(ex[0]->y, kBombCy[0]);
   EXPECT_DOUBLE_EQ(ex[0]->xScale, (44 + 100) / 100.0);
-  EXPECT_EQ(s->group().children().back(), ex[0]) << "drawn above everything";
+  EXPECT_EQ(scene->group().children().back(), ex[0]) << "drawn above everything";
   EXPECT_FALSE(st->bombs[0]->removed()) << "still there for 10 ms";
 
   w.engine.runFrame();  // 16.7 ms
@@ -187,7 +174,7 @@ TEST_F(Setup16Test, BodiesArrivingWhileTheCircleLivesArePushedByTheForceRule) {
   // Bullets (0.8 kg) arrive at rest; one push of (fx, dy) for one 1/60 s step.
   const Case cases[] = {{0, -45, 92}, {30, -35, 62}, {-30, -25, -62}, {-92, -15, 0}, {45, 10, 47}, {-100, 0, 8}};
   std::vector<eng::DisplayPtr> bullets;
-  for (const auto& c : cases) bullets.push_back(bulletAt(*s, kBombCx[0] + c.dx, kBombCy[0] + c.dy));
+  for (const auto& c : cases) bullets.push_back(bulletAt(*scene, kBombCx[0] + c.dx, kBombCy[0] + c.dy));
   w.engine.runFrame();
   w.engine.runFrame();
   const double perForce = 1.0 / 0.8 / 60 * 40;  // units per second per force unit
@@ -200,18 +187,18 @@ TEST_F(Setup16Test, BodiesArrivingWhileTheCircleLivesArePushedByTheForceRule) {
   }
   // Gone 100 ms after the hit: a later arrival is not pushed.
   w.engine.advance(100);
-  auto late = bulletAt(*s, kBombCx[0] + 30, kBombCy[0]);
+  auto late = bulletAt(*scene, kBombCx[0] + 30, kBombCy[0]);
   w.engine.advance(50);
   EXPECT_NEAR(velocity(late).x, 0, 1e-6);
 }
 
 TEST_F(Setup16Test, TwoBulletsAtOnceGiveOneExplosion) {
-  auto first = bulletAt(*s, kBombCx[0] - 20, kBombCy[0] - 10);
-  auto second = bulletAt(*s, kBombCx[0] - 20, kBombCy[0] + 10);
+  auto first = bulletAt(*scene, kBombCx[0] - 20, kBombCy[0] - 10);
+  auto second = bulletAt(*scene, kBombCx[0] - 20, kBombCy[0] + 10);
   w.engine.runFrame();
   w.engine.advance(200);
   EXPECT_EQ(w.plays("explosion.wav"), 1);
-  EXPECT_EQ(explosions(s->group()).size(), 1u);
+  EXPECT_EQ(range_test::blasts(scene->group()).size(), 1u);
   EXPECT_EQ(blast(0).circlesMade(), 1);
   EXPECT_NE(first->removed(), second->removed()) << "only the first bullet is removed";
 }
@@ -223,7 +210,7 @@ TEST_F(Setup16Test, BothBombsGoOffIndependentlyAndTheSceneStaysPlayable) {
   ASSERT_NE(blast(0).circle(), nullptr);
   ASSERT_NE(blast(1).circle(), nullptr);
   EXPECT_EQ(blast(1).circle()->myName, "circle2");
-  auto ex = explosions(s->group());
+  auto ex = range_test::blasts(scene->group());
   ASSERT_EQ(ex.size(), 2u);
   EXPECT_EQ(ex[1]->id, "explosion2");
   EXPECT_EQ(w.plays("explosion.wav"), 2);
@@ -231,7 +218,7 @@ TEST_F(Setup16Test, BothBombsGoOffIndependentlyAndTheSceneStaysPlayable) {
   EXPECT_EQ(blast(0).circle(), nullptr);
   EXPECT_EQ(blast(1).circle(), nullptr);
   for (double y : {100.0, 250.0, 400.0, 520.0}) {
-    s->fire(touchFor(y));
+    scene->fire(touchFor(y));
     w.engine.advance(300);
   }
   w.engine.advance(3000);
@@ -241,12 +228,12 @@ TEST_F(Setup16Test, BothBombsGoOffIndependentlyAndTheSceneStaysPlayable) {
 
 TEST_F(Setup16Test, PendingBlastTimersDoNothingAfterTearDown) {
   setOff(0);
-  s->clean();
+  scene->clean();
   w.engine.advance(300);
   EXPECT_EQ(blast(0).circlesMade(), 0);
   EXPECT_FALSE(st->bombs[0]->removed());
   EXPECT_TRUE(st->explosionSound == nullptr || st->explosionSound->released);
-  EXPECT_EQ(s->pendingTimers(), 0u);
+  EXPECT_EQ(scene->pendingTimers(), 0u);
 }
 
 TEST(Setup16Leave, BombHitJustBeforeTheSceneGoesLeavesNothingBehind) {

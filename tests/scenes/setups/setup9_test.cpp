@@ -15,15 +15,9 @@ using setups::Setup9State;
 using special_test::SpecialWorld;
 using special_test::touchFor;
 
-class Setup9Test : public ::testing::Test {
+class Setup9Test : public special_test::SceneTest<Setup9State> {
  protected:
-  SpecialWorld w;
-  range::RangeScene* scene = nullptr;
-  Setup9State* st = nullptr;
-  void SetUp() override {
-    st = &w.enterFor<Setup9State>("level9");
-    scene = &w.current();
-  }
+  void SetUp() override { enter("level9"); }
   eng::BodyRef wheelBody(int i) { return w.body(st->wheels[i]); }
 };
 

@@ -8,12 +8,12 @@
 
 namespace {
 
-using bomb_test::blasts;
 using bomb_test::bombNamed;
 using bomb_test::BombWorld;
 using bomb_test::circles;
-using bomb_test::imagesOf;
 using bomb_test::touchFor;
+using range_test::blasts;
+using range_test::imagesOf;
 
 TEST(BlastSetupTable, StacksCountsAndCornersOfBothSetups) {
   struct StackCase {
@@ -126,31 +126,53 @@ TEST(BlastSetupScenes, DrawingOrderAfterTheBuild) {
 }
 
 TEST(BlastSetupScenes, CansAndBombsAreBuiltAtTheirCornersWithTheirBodies) {
-  for (const auto& setup : setups::blastSetups()) {
-    SCOPED_TRACE(setup.title);
+  struct Can {
+    size_t index;  // in the order the cans are made
+    double left, top;
+  };
+  struct Bomb {
+    double left, top;
+    eng::BodyType body;
+    const char* tag;
+  };
+  struct Case {
+    const char* scene;
+    size_t cans;
+    std::vector<Can> corners;  // first, eighth, ninth and last of the big stack, then the small one's ends
+    std::vector<Bomb> bombs;
+  };
+  const Case cases[] = {
+      {"level11",
+       48,
+       {{0, 754, 380}, {7, 754, 100}, {8, 778, 380}, {47, 874, 100}},
+       {{705, 340, eng::BodyType::Static, "bomb"}}},
+      {"level12",
+       60,
+       {{0, 754, 380}, {7, 754, 100}, {8, 778, 380}, {47, 874, 100}, {48, 710, 300}, {59, 734, 100}},
+       {{710, 340, eng::BodyType::Static, "bomb"}, {795, 18, eng::BodyType::Dynamic, "bomb2"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scene);
     BombWorld w;
-    auto& s = w.enter(setup.number == 11 ? "level11" : "level12");
-    std::vector<eng::Vec2> want;
-    for (const auto& st : setup.stacks)
-      for (auto p : range::canPositions(st.stack, st.baseTop)) want.push_back(p);
+    auto& s = w.enter(c.scene);
     auto cans = imagesOf(s.group(), "soda_can.png");
-    ASSERT_EQ(cans.size(), want.size());
-    for (size_t i = 0; i < cans.size(); ++i) {
-      auto box = cans[i]->contentBounds();
-      EXPECT_EQ(box.xMin, want[i].x) << i;
-      EXPECT_EQ(box.yMin, want[i].y) << i;
-      EXPECT_EQ(w.engine.physics().bodyOf(cans[i].get()).type(), eng::BodyType::Dynamic);
+    ASSERT_EQ(cans.size(), c.cans);
+    for (const auto& can : c.corners) {
+      auto box = cans.at(can.index)->contentBounds();
+      EXPECT_EQ(box.xMin, can.left) << can.index;
+      EXPECT_EQ(box.yMin, can.top) << can.index;
     }
+    for (auto& can : cans) EXPECT_EQ(w.engine.physics().bodyOf(can.get()).type(), eng::BodyType::Dynamic);
     auto bombs = imagesOf(s.group(), setups::kBombImage);
-    ASSERT_EQ(bombs.size(), setup.bombs.size());
+    ASSERT_EQ(bombs.size(), c.bombs.size());
     for (size_t i = 0; i < bombs.size(); ++i) {
       auto box = bombs[i]->contentBounds();
-      EXPECT_EQ(box.xMin, setup.bombs[i].left);
-      EXPECT_EQ(box.yMin, setup.bombs[i].top);
-      EXPECT_EQ(bombs[i]->name, setup.bombs[i].tag);
-      EXPECT_EQ(bombs[i]->type, setup.bombs[i].tag);
+      EXPECT_EQ(box.xMin, c.bombs[i].left);
+      EXPECT_EQ(box.yMin, c.bombs[i].top);
+      EXPECT_EQ(bombs[i]->name, c.bombs[i].tag);
+      EXPECT_EQ(bombs[i]->type, c.bombs[i].tag);
       EXPECT_EQ(bombs[i]->myName, "");
-      EXPECT_EQ(w.engine.physics().bodyOf(bombs[i].get()).type(), setup.bombs[i].body);
+      EXPECT_EQ(w.engine.physics().bodyOf(bombs[i].get()).type(), c.bombs[i].body);
     }
   }
 }

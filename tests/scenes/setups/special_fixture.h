@@ -24,8 +24,21 @@ class SpecialWorld : public range_test::RangeWorld {
     return range_test::stateOf<State>(enter(scene));
   }
 
-
   eng::BodyRef body(const eng::DisplayPtr& obj) { return engine.physics().bodyOf(obj.get()); }
+};
+
+// A test that starts in one scene, with the scene and its state at hand.
+template <typename State>
+class SceneTest : public ::testing::Test {
+ protected:
+  void enter(const std::string& name) {
+    st = &w.enterFor<State>(name);
+    scene = &w.current();
+  }
+
+  SpecialWorld w;
+  range::RangeScene* scene = nullptr;
+  State* st = nullptr;
 };
 
 // The touch height whose bullet flies with its centre at y (the bullet's top

@@ -7,10 +7,10 @@
 
 namespace {
 
-using bomb_test::blasts;
 using bomb_test::bombNamed;
 using bomb_test::BombWorld;
 using bomb_test::bulletAt;
+using range_test::blasts;
 
 struct EdgeCase {
   const char* scene;

@@ -12,12 +12,23 @@ namespace {
 using toss_test::fileOf;
 using toss_test::TossWorld;
 
+// Barrel Shot's launched can: "soda_can.png" at its natural size, a dynamic body on
+// its rectangle with density 0.2, friction 0.1 and bounce 0.5, tags name and type
+// "can", no listener.
+toss::LaunchObject launchedCan() {
+  toss::LaunchObject can;
+  can.image = "soda_can.png";
+  can.body.fixtures.push_back(eng::material(0.2, 0.1, 0.5));
+  can.type = can.name = "can";
+  return can;
+}
+
 class BarrelShotTest : public ::testing::Test {
  protected:
   TossWorld w;
   range::RangeScene* scene = nullptr;
   void SetUp() override { scene = &w.enter("level1-barrel"); }
-  std::vector<eng::DisplayPtr> cans() { return toss_test::imagesOf(scene->group(), range::kCanImage); }
+  std::vector<eng::DisplayPtr> cans() { return range_test::imagesOf(scene->group(), range::kCanImage); }
   eng::DisplayPtr find(const std::string& file) { return toss_test::newestOf(*scene, file); }
 };
 
@@ -122,7 +133,7 @@ TEST_F(BarrelShotTest, TheStandAndTheBarrelBackSwallowBullets) {
 }
 
 TEST_F(BarrelShotTest, ACanDroppedIntoTheBarrelStaysThere) {
-  auto can = toss::placeLaunchObject(*scene, toss::canTossParams().object, 708, 240);
+  auto can = toss::placeLaunchObject(*scene, launchedCan(), 708, 240);
   w.advance(8000);  // it bounces a while (bounce 0.5), then settles on the bottom
   ASSERT_FALSE(can->removed());
   EXPECT_NEAR(can->x, 720, 30);
@@ -132,7 +143,7 @@ TEST_F(BarrelShotTest, ACanDroppedIntoTheBarrelStaysThere) {
 }
 
 TEST_F(BarrelShotTest, ACanThatMeetsTheStandIsNotRemoved) {
-  auto can = toss::placeLaunchObject(*scene, toss::canTossParams().object, 775, 20);
+  auto can = toss::placeLaunchObject(*scene, launchedCan(), 775, 20);
   w.advance(400);
   EXPECT_FALSE(can->removed());
   EXPECT_LT(can->contentBounds().yMax, 80) << "stopped by the stand's top end";

@@ -11,13 +11,6 @@ namespace {
 
 using toss_test::TossWorld;
 
-std::vector<eng::SpritePtr> blasts(const range::RangeScene& scene) {
-  std::vector<eng::SpritePtr> out;
-  for (auto& c : scene.group().children())
-    if (auto s = std::dynamic_pointer_cast<eng::SpriteAnimation>(c)) out.push_back(s);
-  return out;
-}
-
 class ThrownBombHandler : public toss_test::HandlerFixture {
  protected:
   std::shared_ptr<toss::BombTossState> state = std::make_shared<toss::BombTossState>();
@@ -38,7 +31,7 @@ TEST_F(ThrownBombHandler, ABulletSetsOffTheBombWhereItIsNow) {
   b->x += 15;        // wherever the flight has taken it
   auto shot = bullet();
   hit(b, shot);
-  auto found = blasts(*scene);
+  auto found = range_test::blasts(scene->group());
   ASSERT_EQ(found.size(), 1u);
   const auto& blast = found[0];
   EXPECT_EQ(blast->id, "explosion1");
@@ -68,21 +61,21 @@ TEST_F(ThrownBombHandler, GoesOffOnceAndOnlyForABulletsFirstContact) {
   auto first = bullet();
   hit(b, first, eng::CollisionPhase::Ended);
   hit(b, other);  // bombs bounce off each other
-  EXPECT_TRUE(blasts(*scene).empty());
+  EXPECT_TRUE(range_test::blasts(scene->group()).empty());
   EXPECT_FALSE(b->removed());
   EXPECT_FALSE(first->removed());
 
   hit(b, first);
   auto second = bullet();
   hit(b, second);  // a second bullet in the same step
-  EXPECT_EQ(blasts(*scene).size(), 1u);
+  EXPECT_EQ(range_test::blasts(scene->group()).size(), 1u);
   EXPECT_EQ(w.plays("explosion.wav"), 1);
   EXPECT_FALSE(second->removed()) << "not this handler's to remove";
 
   // A bullet already gone (it struck another bomb in the same step) still sets a
   // second bomb off, and is not removed again.
   hit(other, first);
-  EXPECT_EQ(blasts(*scene).size(), 2u);
+  EXPECT_EQ(range_test::blasts(scene->group()).size(), 2u);
   EXPECT_TRUE(other->removed());
 }
 
@@ -98,7 +91,7 @@ TEST_F(ThrownBombHandler, OneBulletOnTwoBombsInOneStepSetsOffBoth) {
   scene->group().insert(shot);
   physics.addBody(shot, eng::BodyType::Dynamic, eng::FixtureSpec{});
   w.engine.runFrame();
-  EXPECT_EQ(blasts(*scene).size(), 2u);
+  EXPECT_EQ(range_test::blasts(scene->group()).size(), 2u);
   EXPECT_EQ(w.plays("explosion.wav"), 2);
   EXPECT_TRUE(left->removed());
   EXPECT_TRUE(right->removed());
@@ -115,7 +108,7 @@ TEST_F(ThrownBombHandler, OneBulletOnTwoBombsSetsOffBothWhenOnlyTheSceneHoldsIt)
   ASSERT_FALSE(shot.expired());
   w.engine.runFrame();
   EXPECT_TRUE(shot.expired() || shot.lock()->removed());
-  EXPECT_EQ(blasts(*scene).size(), 2u);
+  EXPECT_EQ(range_test::blasts(scene->group()).size(), 2u);
   EXPECT_EQ(w.plays("explosion.wav"), 2);
   EXPECT_TRUE(left->removed());
   EXPECT_TRUE(right->removed());
@@ -134,7 +127,7 @@ TEST_F(ThrownBombHandler, ALongStayHoldsOnlyTheHidesStillPending) {
     explode(300);
     w.advance(400);  // its hide has fired
   }
-  ASSERT_GE(blasts(*scene).size(), 200u);
+  ASSERT_GE(range_test::blasts(scene->group()).size(), 200u);
   explode(300);
   explode(500);  // both hides pending
   EXPECT_EQ(scene->pendingTimers(), 2u);
@@ -154,7 +147,7 @@ TEST(BombTossPlay, ABombShotInFlightExplodesWithTheBullet) {
   ASSERT_TRUE(b->removed());
   EXPECT_EQ(scene.bulletCount(), 0u);
   EXPECT_EQ(w.plays("explosion.wav"), 1);
-  auto found = blasts(scene);
+  auto found = range_test::blasts(scene.group());
   ASSERT_EQ(found.size(), 1u);
   EXPECT_NEAR(found[0]->x, last.x, 20) << "where the bomb was, not where it started";
   EXPECT_NEAR(found[0]->y, last.y, 20);
@@ -176,7 +169,7 @@ TEST(BombTossPlay, AnUnhitBombFallsPastTheBottomAndGoesSilently) {
   // Gone where the deep floor's top lies, 175 below the bottom edge.
   EXPECT_NEAR(lowest, 775, 25);
   EXPECT_EQ(w.plays("explosion.wav"), 0);
-  EXPECT_TRUE(blasts(scene).empty());
+  EXPECT_TRUE(range_test::blasts(scene.group()).empty());
 }
 
 TEST(BombTossPlay, LeavingWhileABlastShowsTearsDownCleanly) {

@@ -12,9 +12,18 @@ namespace {
 
 using toss_test::TossWorld;
 
-// A can thrown by the launch step, then given a known upward speed.
+// Can Toss's thrown can: "soda_can.png" at its natural size, a dynamic body on its
+// rectangle with density 0.2, friction 0.1 and bounce 0.5, no tags, no listener.
+toss::LaunchObject thrownCan() {
+  toss::LaunchObject can;
+  can.image = "soda_can.png";
+  can.body.fixtures.push_back(eng::material(0.2, 0.1, 0.5));
+  return can;
+}
+
+// A can placed as the launch step places it, then given a known upward speed.
 eng::DisplayPtr throwCan(TossWorld& w, range::RangeScene& scene, double left, double upSpeed) {
-  auto can = toss::placeLaunchObject(scene, toss::canTossParams().object, left, 600);
+  auto can = toss::placeLaunchObject(scene, thrownCan(), left, 600);
   w.engine.physics().bodyOf(can.get()).setLinearVelocity(0, -upSpeed);
   return can;
 }
@@ -55,7 +64,7 @@ TEST(CanTossFlight, AnUntouchedCanFallsBackAndGoesAtTheFloor) {
 TEST(CanTossFlight, ABulletPushesACanAndFliesOn) {
   TossWorld w;
   auto& scene = w.enter("level1-can-toss");
-  auto can = toss::placeLaunchObject(scene, toss::canTossParams().object, 200, 280);
+  auto can = toss::placeLaunchObject(scene, thrownCan(), 200, 280);
   w.press(10, 296);
   auto bullet = toss_test::newestBullet(scene);
   ASSERT_TRUE(bullet);

@@ -43,14 +43,12 @@ TEST(CountedTossTable, FourScenesTheirTitlesAndCans) {
                       {"level1-toss50", "TOSS 50", 50},
                       {"level1-toss75", "TOSS 75", 75},
                       {"level1-toss100", "TOSS 100", 100}};
-  ASSERT_EQ(toss::countedTosses().size(), 4u);
-  for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(toss::countedTosses()[i].title, rows[i].title);
-    EXPECT_EQ(toss::countedTosses()[i].repeatCount, rows[i].cans);
-    // Each scene is built with its own count.
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.scene);
     TossWorld w;
-    w.enter(rows[i].scene);
-    EXPECT_EQ(w.current().titleLabel()->text(), rows[i].title);
+    auto& s = enterCounted(w, r.scene);
+    EXPECT_EQ(s.titleLabel()->text(), r.title);
+    EXPECT_EQ(launcherOf(s).params().repeatCount, r.cans);
   }
 }
 

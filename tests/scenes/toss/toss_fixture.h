@@ -20,28 +20,8 @@ class TossWorld : public range_test::RangeWorld {
 
   int launches() { return plays("sound-release.wav"); }
 
-  // Presses and releases a button of the open menu.
-  void pressMenuButton(range::RangeScene& scene, const std::string& id) {
-    auto btn = scene.menu().button(id);
-    ASSERT_TRUE(btn) << id;
-    eng::Bounds b = btn->contentBounds();
-    tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2, 7);
-  }
-  void openMenu(range::RangeScene& scene) {
-    tap(kMenuTabX, menuTabY(scene));
-    advance(250);
-    ASSERT_EQ(scene.menuState(), "up");
-  }
   void advance(double ms) { engine.advance(ms); }
 };
-
-// Images of the scene group showing a file, bottom first.
-inline std::vector<eng::DisplayPtr> imagesOf(const eng::Group& g, const std::string& file) {
-  std::vector<eng::DisplayPtr> out;
-  for (auto& c : g.children())
-    if (auto* img = dynamic_cast<const eng::Image*>(c.get()); img && img->file == file) out.push_back(c);
-  return out;
-}
 
 inline std::string fileOf(const eng::DisplayPtr& obj) {
   auto* img = dynamic_cast<const eng::Image*>(obj.get());
@@ -58,7 +38,7 @@ inline eng::DisplayPtr newestBullet(const range::RangeScene& scene) {
 
 // The launched object of a file thrown last, or null.
 inline eng::DisplayPtr newestOf(const range::RangeScene& scene, const std::string& file) {
-  auto all = imagesOf(scene.group(), file);
+  auto all = range_test::imagesOf(scene.group(), file);
   return all.empty() ? nullptr : all.back();
 }
 
