@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
   int code = 0;
   {
     eng::EngineOptions o;
-    o.assetsDir = eng::findAssets("");
+    o.assetsDir = eng::findAssets(app::gameInfo(), "");
+    app::useGameNames(o);
     eng::Engine engine(o);
     eng::installMeasure(o.assetsDir + "/images");
     std::unique_ptr<SDL_Surface, SurfaceDeleter> target(

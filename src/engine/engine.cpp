@@ -98,6 +98,22 @@ void Engine::addDumpSection(const std::string& key, std::function<nlohmann::json
   dumpSections_.push_back({key, std::move(fn)});
 }
 
+ListenerHandle Engine::addScriptCommand(const std::string& name, ScriptCommand fn) {
+  int id = ++nextCommandId_;
+  commands_[name] = {id, std::move(fn)};
+  std::weak_ptr<bool> alive = commandsAlive_;
+  return ListenerHandle([this, name, id, alive] {
+    if (!alive.lock()) return;
+    // A later command of the same name stays.
+    if (auto it = commands_.find(name); it != commands_.end() && it->second.id == id) commands_.erase(it);
+  });
+}
+
+const ScriptCommand* Engine::scriptCommand(const std::string& name) const {
+  auto it = commands_.find(name);
+  return it == commands_.end() ? nullptr : &it->second.fn;
+}
+
 std::string Engine::imagePath(const std::string& file) const {
   return opts_.assetsDir.empty() ? file : opts_.assetsDir + "/images/" + file;
 }

@@ -45,8 +45,16 @@ struct FrameEvent {
 struct EngineOptions {
   bool headless = true;
   Device device;
-  std::string assetsDir;  // holds images/ and sounds/
+  std::string assetsDir;    // holds images/ and sounds/
+  std::string windowTitle;  // the game's name on its window
+  // What the engine's own views (alerts, ad placeholders) write in; empty: a bold
+  // sans-serif.
+  std::string defaultFont;
 };
+
+// A script command a service adds beside the built-in ones (script.h); returns an
+// error message, or "" when it worked. args[0] is the command's name.
+using ScriptCommand = std::function<std::string(const std::vector<std::string>& args)>;
 
 class Engine {
  public:
@@ -77,6 +85,7 @@ class Engine {
   // --- services ---
   const EngineOptions& options() const { return opts_; }
   bool headless() const { return opts_.headless; }
+  const std::string& defaultFont() const { return opts_.defaultFont; }
   Device& device() { return opts_.device; }
   ContentArea& content() { return content_; }
   // The top of the display tree; content coordinates.
@@ -105,6 +114,12 @@ class Engine {
   // The software renderer screenshots draw with, made on first use.
   OffscreenFrame& offscreen();
 
+  // --- script commands of this engine's services (`ad close`, ...) ---
+  // Adding a name again replaces the command; dropping the handle removes it.
+  ListenerHandle addScriptCommand(const std::string& name, ScriptCommand fn);
+  // Null when no service added that name.
+  const ScriptCommand* scriptCommand(const std::string& name) const;
+
   // --- state dump ---
   // Each service adds a section; see dump.h for the schema.
   void addDumpSection(const std::string& key, std::function<nlohmann::json()> fn);
@@ -130,6 +145,14 @@ class Engine {
   int gcCount_ = 0;
   std::function<void()> garbageHook_;
   std::vector<std::pair<std::string, std::function<nlohmann::json()>>> dumpSections_;
+  struct Command {
+    int id;
+    ScriptCommand fn;
+  };
+  std::map<std::string, Command> commands_;
+  int nextCommandId_ = 0;
+  // Lets a command's handle outlive the engine.
+  std::shared_ptr<bool> commandsAlive_ = std::make_shared<bool>(true);
 
   // Members go in reverse order. The services come first, so they outlive
   // everything below that holds callbacks: whatever a dropped timer, tween or

@@ -59,6 +59,7 @@ class RenderTest : public ::testing::Test {
     std::filesystem::create_directories(dir / "images");
     eng::EngineOptions o;
     o.assetsDir = dir.string();
+    o.windowTitle = "Target Practice";
     return o;
   }
   void SetUp() override {
@@ -610,7 +611,7 @@ TEST_F(WindowTest, OpensAtTheScreenSizeAndLetterboxes) {
   EXPECT_EQ(engine_.content().pixelWidth, 1280);
   EXPECT_EQ(engine_.content().pixelHeight, 600);
   EXPECT_DOUBLE_EQ(engine_.content().screenOriginX, -128);
-  EXPECT_STREQ(SDL_GetWindowTitle(w.sdlWindow()), "Plinkaroo");
+  EXPECT_STREQ(SDL_GetWindowTitle(w.sdlWindow()), "Target Practice");
   EXPECT_TRUE(SDL_GetWindowFlags(w.sdlWindow()) & SDL_WINDOW_RESIZABLE);
   w.present();
 }

@@ -53,6 +53,8 @@ TEST(ScriptDump, InvalidUtf8InNamesAndLogStillGivesValidJson) {
 class RunGameDeath : public ::testing::Test {
  protected:
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+  // Every message of the run starts with the program's name.
+  eng::GameInfo game{"target-practice", "Target Practice", "", ""};
   eng::RunOptions headless() {
     eng::RunOptions o;
     o.headless = true;
@@ -66,8 +68,8 @@ TEST_F(RunGameDeath, AnythingThrownEndsTheRunWithOneLineAndCode1) {
   auto throws = [](eng::Engine&, const eng::RunOptions&) -> std::shared_ptr<void> {
     throw std::runtime_error("cannot open the window: no display");
   };
-  EXPECT_EXIT(std::exit(eng::runGame(headless(), throws)), ::testing::ExitedWithCode(1),
-              "^plinkaroo: cannot open the window: no display\n$");
+  EXPECT_EXIT(std::exit(eng::runGame(game, headless(), throws)), ::testing::ExitedWithCode(1),
+              "^target-practice: cannot open the window: no display\n$");
 }
 
 TEST_F(RunGameDeath, UnknownFirstSceneIsRefusedWithCode2) {
@@ -78,7 +80,8 @@ TEST_F(RunGameDeath, UnknownFirstSceneIsRefusedWithCode2) {
     e.scenes().go(opts.scene, eng::Transition::None);
     return nullptr;
   };
-  EXPECT_EXIT(std::exit(eng::runGame(o, start)), ::testing::ExitedWithCode(2), "no scene named \"nowhere\"");
+  EXPECT_EXIT(std::exit(eng::runGame(game, o, start)), ::testing::ExitedWithCode(2),
+              "target-practice: no scene named \"nowhere\"");
 }
 
 }  // namespace

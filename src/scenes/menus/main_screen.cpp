@@ -1,7 +1,7 @@
 // Main screen build and tear-down.
 #include "scenes/menus/main_screen.h"
 
-#include "app/config.h"
+#include "scenes/fonts.h"
 
 namespace menus {
 
@@ -22,8 +22,8 @@ eng::GroupPtr MainScreen::create() {
     rateOffer_ = e.timers().after(kRateOfferMs, [&rate] { rate.offerRating(); });
   }
 
-  std::string font = app::config::fontFor(e.device().platformName);
-  const double cx = app::config::kContentWidth / 2, cy = app::config::kContentHeight / 2;
+  std::string font = scenes::fontFor(e.device().platformName);
+  const double cx = eng::ContentArea::kWidth / 2, cy = eng::ContentArea::kHeight / 2;
 
   auto bricks = eng::newImage(group_.get(), "bricks.png");
   bricks->x = cx;
@@ -32,12 +32,12 @@ eng::GroupPtr MainScreen::create() {
   logo->x = cx;
   logo->y = cy;
 
-  auto rightBar = eng::newRect(group_.get(), 0, 0, 100, 2 * app::config::kContentHeight);
+  auto rightBar = eng::newRect(group_.get(), 0, 0, 100, 2 * eng::ContentArea::kHeight);
   rightBar->fill = {0, 0, 0, 255};
-  rightBar->x = app::config::kContentWidth + 50;
+  rightBar->x = eng::ContentArea::kWidth + 50;
   rightBar->y = cy;
   rightBar->name = "right margin bar";
-  auto leftBar = eng::newRect(group_.get(), 0, 0, 100, 2 * app::config::kContentHeight);
+  auto leftBar = eng::newRect(group_.get(), 0, 0, 100, 2 * eng::ContentArea::kHeight);
   leftBar->fill = {0, 0, 0, 255};
   leftBar->x = -50;
   leftBar->y = cy;
