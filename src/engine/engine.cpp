@@ -7,7 +7,6 @@
 #include "log.h"
 #include "particles.h"
 #include "physics.h"
-#include "screenshot.h"
 
 namespace eng {
 
@@ -80,13 +79,8 @@ void Engine::queueKey(const std::string& name, KeyPhase phase) {
 
 void Engine::collectGarbage() {
   ++gcCount_;
-  if (offscreen_) offscreen_->purgeUnused();
+  garbageListeners_.call();
   if (garbageHook_) garbageHook_();
-}
-
-OffscreenFrame& Engine::offscreen() {
-  if (!offscreen_) offscreen_ = std::make_unique<OffscreenFrame>(*this);
-  return *offscreen_;
 }
 
 void Engine::addDumpSection(const std::string& key, std::function<nlohmann::json()> fn) {

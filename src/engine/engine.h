@@ -16,6 +16,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "alerts.h"
@@ -34,7 +35,6 @@ namespace eng {
 class Physics;
 class Particles;
 class AlertView;
-class OffscreenFrame;
 
 struct FrameEvent {
   double timeMs = 0;
@@ -106,13 +106,21 @@ class Engine {
   Particles& particles() { return *particles_; }
 
   // The game's "full garbage collection": drops cached textures and sounds that
-  // nothing uses any more.
+  // nothing uses any more. Listeners run first, in order, then the hook.
   void collectGarbage();
+  ListenerHandle onGarbage(std::function<void()> fn) { return garbageListeners_.add(std::move(fn)); }
   void setGarbageHook(std::function<void()> fn) { garbageHook_ = std::move(fn); }
   int garbageCollections() const { return gcCount_; }
 
-  // The software renderer screenshots draw with, made on first use.
-  OffscreenFrame& offscreen();
+  // What a back end keeps for this engine (the off-screen renderer screenshots
+  // draw with): one T, made from the engine on first use, dropped with the engine
+  // while its services still exist.
+  template <typename T>
+  T& backEnd() {
+    auto& slot = backEnds_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>(*this);
+    return *static_cast<T*>(slot.get());
+  }
 
   // --- script commands of this engine's services (`ad close`, ...) ---
   // Adding a name again replaces the command; dropping the handle removes it.
@@ -144,6 +152,7 @@ class Engine {
   std::vector<QueuedInput> input_;
   int gcCount_ = 0;
   std::function<void()> garbageHook_;
+  ListenerList<std::function<void()>> garbageListeners_;
   std::vector<std::pair<std::string, std::function<nlohmann::json()>>> dumpSections_;
   struct Command {
     int id;
@@ -163,7 +172,7 @@ class Engine {
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Particles> particles_;  // its layer lives in the stage
   std::unique_ptr<AlertView> alertView_;
-  std::unique_ptr<OffscreenFrame> offscreen_;  // screenshots' renderer, made on first use
+  std::map<std::type_index, std::shared_ptr<void>> backEnds_;  // screenshots' renderer, ...
   Alerts alerts_;  // holds the answer callbacks
   TimerQueue timers_;
   TweenSet tweens_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "assets.h"
+#include "audio_device.h"
 #include "fonts.h"
 #include "log.h"
 #include "random.h"
@@ -219,7 +220,7 @@ int runWindow(const GameInfo& game, Engine& engine, const RunOptions& opts) {
   }
   // Opening the sound device can take a tenth of a second, and the first frame
   // plays nothing: it waits until that frame is up.
-  engine.audio().openDevice();
+  engine.audio().attach(openAudioDevice());
   if (int code = runScriptOf(game, engine, opts); code >= 0) return code;
   Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();

@@ -524,7 +524,7 @@ TEST_F(RenderTest, ScreenshotsKeepTheirRendererUntilTheSizeChanges) {
   writePng("b.png", kBlue);
   auto a = eng::newImageRect(&stage(), "a.png", 100, 100, 0, 0);
   auto b = eng::newImageRect(&stage(), "b.png", 100, 100, 200, 0);
-  eng::OffscreenFrame& off = engine_.offscreen();
+  eng::OffscreenFrame& off = eng::offscreenFrame(engine_);
   EXPECT_EQ(off.cachedTextures(), 0u);
   frame();
   EXPECT_EQ(off.cachedTextures(), 2u);
