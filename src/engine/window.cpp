@@ -113,7 +113,8 @@ void Window::queueFinger(const SDL_TouchFingerEvent& f) {
   if (phase == TouchPhase::Ended) fingers_.erase(it);
   // Finger positions are fractions of the window.
   const ContentArea& area = engine_.content();
-  Vec2 p = area.toContent({f.x * area.pixelWidth, f.y * area.pixelHeight});
+  Vec2 p = area.toContent(
+      {f.x * static_cast<float>(area.pixelWidth), f.y * static_cast<float>(area.pixelHeight)});
   engine_.queueTouch(id, phase, p.x, p.y);
 }
 

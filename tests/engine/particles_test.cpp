@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
         TimedCase{"uneven", {1, 3, 2, 4, 1}, 0, {0, 3, 2, 3, 0}},
         // The window opens 50 ms after the start, on an update, which emits nothing yet.
         TimedCase{"delayed", {1, 2, 2, 2, 2, 2, 2}, 50, {0, 0, 1, 2, 2, 1, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ParticlesTest, RestartReopensTheWindowAndDropsTheFraction) {
   kit.createEmitter("SparkEmitter");
@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  s.startSpeed = 3000;
                                },
                                0, 200}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ParticlesTest, WithoutRemovalOutsideAParticleFliesOnBeyondTheEdge) {
   ParticleTypeSpec s = stillDot();

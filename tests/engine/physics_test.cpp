@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StandCase{"ThinWall", 10, 240, 0, 1200},
                       StandCase{"ThinWallFast", 10, 240, 0, 12000},
                       StandCase{"ThinWallFastest", 10, 240, 0, 60000}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Cans laid edge to edge on a stand, as the can setups lay them out, touch
 // without pushing each other apart and rest on the stand's top edge.
@@ -366,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"MaskLeavingOutCategory", {}, {2, 2, 0}, false},
         FilterCase{"SameNegativeGroupNever", {1, 0xFFFF, -3}, {1, 0xFFFF, -3}, false},
         FilterCase{"SamePositiveGroupDespiteMasks", {1, 0, 4}, {2, 0, 4}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PhysicsTest, SensorReportsContactWithoutResponse) {
   auto zone = box(400, 300, 200, 40);

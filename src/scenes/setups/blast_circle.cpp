@@ -87,9 +87,9 @@ void BlastBomb::makeCircle() {
   physics->bodyOf(circle.get()).addCollisionListener([physics, name](const eng::CollisionEvent& ev) {
     if (ev.phase != eng::CollisionPhase::Began || !ev.self || ev.self->myName != name) return;
     if (!ev.other || ev.other->removed()) return;
-    auto f = blastForce(ev.other->x - ev.self->x, ev.other->y - ev.self->y);
+    auto push = blastForce(ev.other->x - ev.self->x, ev.other->y - ev.self->y);
     // At the circle's centre, not the body's: an off-centre body also turns.
-    physics->bodyOf(ev.other.get()).applyForce(f.x, f.y, ev.self->x, ev.self->y);
+    physics->bodyOf(ev.other.get()).applyForce(push.x, push.y, ev.self->x, ev.self->y);
   });
 }
 
