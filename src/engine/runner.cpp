@@ -67,7 +67,8 @@ std::string usage(const GameInfo& game, const std::set<std::string>& gameOptions
   std::ostringstream o;
   const std::string head = "usage: " + game.program + " ";
   o << head << "[--headless] [--script FILE] [--platform NAME] [--api-level N]\n"
-    << std::string(head.size(), ' ') << "[--model NAME] [--screen WxH] [--seed N] [--scene NAME] [--assets DIR]";
+    << std::string(head.size(), ' ')
+    << "[--model NAME] [--screen WxH] [--seed N] [--scene NAME] [--assets DIR]";
   for (auto& g : gameOptions) o << " [--" << g << " VALUE]";
   o << "\n";
   return o.str();
@@ -191,8 +192,8 @@ int runScriptOf(const GameInfo& game, Engine& engine, const RunOptions& opts) {
     }
   }
   if (!r.ok) {
-    std::cerr << game.program << ": " << validUtf8(opts.script.empty() ? "<stdin>" : opts.script) << ":" << r.line
-              << ": " << validUtf8(r.message) << "\n";
+    std::cerr << game.program << ": " << validUtf8(opts.script.empty() ? "<stdin>" : opts.script) << ":"
+              << r.line << ": " << validUtf8(r.message) << "\n";
     return 2;
   }
   return r.quit || opts.headless || engine.device().exitRequested ? 0 : -1;

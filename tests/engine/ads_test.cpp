@@ -4,8 +4,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/ads.h"
+#include "engine/display.h"
 #include "engine/engine.h"
 #include "engine/script.h"
 
@@ -17,8 +19,22 @@ eng::ScriptResult run(eng::Engine& e, const std::string& lines) {
 }
 
 // An engine with its own simulated networks, one placeholder showing.
+eng::EngineOptions withFont() {
+  eng::EngineOptions o;
+  o.defaultFont = "Liberation Serif";
+  return o;
+}
+
+// Every text under g.
+void textsOf(const eng::Group& g, std::vector<const eng::Text*>& out) {
+  for (auto& c : g.children()) {
+    if (auto* t = dynamic_cast<const eng::Text*>(c.get())) out.push_back(t);
+    if (auto* sub = dynamic_cast<const eng::Group*>(c.get())) textsOf(*sub, out);
+  }
+}
+
 struct AdWorld {
-  eng::Engine engine{eng::EngineOptions{}};
+  eng::Engine engine{withFont()};
   std::unique_ptr<eng::Ads> ads = std::make_unique<eng::Ads>(engine, eng::AdMode::Fill, eng::AdProviders{"north", "south"});
 
   AdWorld() {
@@ -53,13 +69,20 @@ TEST(AdCommand, TwoEnginesEachCloseTheirOwnPlaceholder) {
   EXPECT_EQ(b.ads->showing(), 0u);
 }
 
-TEST(AdCommand, ProvidersAreNamedByTheGame) {
+TEST(AdPlaceholder, ProvidersAndFontComeFromTheGame) {
   AdWorld w;
   auto d = w.ads->dump();
   EXPECT_EQ(d["initOrder"], (nlohmann::json{"north"}));
   EXPECT_EQ(d["requests"]["north"], 1);
   EXPECT_EQ(d["requests"]["south"], 0);
   EXPECT_EQ(d["lastEvents"].back()["provider"], "north");
+
+  // The placeholder writes in the engine's font, its Close label too.
+  std::vector<const eng::Text*> texts;
+  textsOf(w.engine.overlay(), texts);
+  ASSERT_EQ(texts.size(), 3u);
+  for (auto* t : texts) EXPECT_EQ(t->font(), "Liberation Serif") << t->text();
+  EXPECT_EQ(texts[1]->text(), "placeholder interstitial: north");
 }
 
 TEST(ScriptCommands, AHandleRemovesOnlyTheCommandItAdded) {
