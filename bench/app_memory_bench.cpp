@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
   int code = 0;
   {
     eng::EngineOptions o;
-    o.assetsDir = eng::findAssets("");
+    o.assetsDir = eng::findAssets(app::gameInfo(), "");
+    app::useGameNames(o);
     eng::Engine engine(o);
     eng::installMeasure(o.assetsDir + "/images");
     std::unique_ptr<SDL_Surface, SurfaceDeleter> target(
@@ -150,12 +151,12 @@ int main(int argc, char** argv) {
     }
     long afterAll = peakRssKb();
     if (code == 0) {
-      double growth = after24 > 0 ? 100.0 * static_cast<double>(afterAll - after24) / after24 : 0;
+      double growth = after24 > 0 ? 100.0 * static_cast<double>(afterAll - after24) / static_cast<double>(after24) : 0;
       std::printf("app memory: %d scene visits (all 24 play scenes and their loading scenes), drawn\n",
                   visits);
       std::printf("app memory peak RSS: ours %ld kB after %d visits, baseline %ld kB after 24, ratio %.3f "
                   "(%+.1f %%, target within 5 %%)\n",
-                  afterAll, visits, after24, after24 > 0 ? static_cast<double>(afterAll) / after24 : 0.0,
+                  afterAll, visits, after24, after24 > 0 ? static_cast<double>(afterAll) / static_cast<double>(after24) : 0.0,
                   growth);
     }
     game.reset();

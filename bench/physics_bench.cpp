@@ -77,12 +77,12 @@ struct EngineWorld {
     wallMat.bounce = 0.2;
     for (const Box& w : kWalls) {
       auto wall = eng::newRect(scene.get(), w.cx - w.w / 2, w.cy - w.h / 2, w.w, w.h);
-      physics.addBody(wall, eng::BodyType::Static, wallMat).addCollisionListener([](const eng::CollisionEvent& e) {
-        if (e.phase == eng::CollisionPhase::Began) e.other->removeSelf();
+      physics.addBody(wall, eng::BodyType::Static, wallMat).addCollisionListener([](const eng::CollisionEvent& ev) {
+        if (ev.phase == eng::CollisionPhase::Began) ev.other->removeSelf();
       });
     }
-    standBody.addCollisionListener([](const eng::CollisionEvent& e) {
-      if (e.phase == eng::CollisionPhase::Began && e.other->type == "bullet") e.other->removeSelf();
+    standBody.addCollisionListener([](const eng::CollisionEvent& ev) {
+      if (ev.phase == eng::CollisionPhase::Began && ev.other->type == "bullet") ev.other->removeSelf();
     });
   }
 
@@ -204,7 +204,7 @@ void BM_EnginePhysics(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["bodies_left"] = static_cast<double>(left);
-  state.counters["steps"] = benchmark::Counter(static_cast<double>(kSteps) * state.iterations());
+  state.counters["steps"] = benchmark::Counter(static_cast<double>(kSteps) * static_cast<double>(state.iterations()));
 }
 
 void BM_BareBox2D(benchmark::State& state) {
@@ -220,7 +220,7 @@ void BM_BareBox2D(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["bodies_left"] = static_cast<double>(left);
-  state.counters["steps"] = benchmark::Counter(static_cast<double>(kSteps) * state.iterations());
+  state.counters["steps"] = benchmark::Counter(static_cast<double>(kSteps) * static_cast<double>(state.iterations()));
 }
 
 // Both sides in turn within each iteration, so that a busy machine slows them

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main.h"
 #include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -56,7 +57,7 @@ class World {
 
   static eng::EngineOptions options() {
     eng::EngineOptions o;
-    o.assetsDir = eng::findAssets("");
+    o.assetsDir = eng::findAssets(app::gameInfo(), "");
     return o;
   }
 

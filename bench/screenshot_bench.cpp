@@ -55,7 +55,7 @@ Case measure(bool shooting, const std::filesystem::path& dir) {
         c.ours.push_back(ms);
       // The same again in its two parts.
       auto t1 = Clock::now();
-      SDL_Surface* frame = e.offscreen().draw();
+      SDL_Surface* frame = eng::offscreenFrame(e).draw();
       c.draw.push_back(msSince(t1));
       auto t2 = Clock::now();
       eng::writePng(frame, ourFile);

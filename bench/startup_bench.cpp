@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string docs = docsTemplate;
-  const std::string assets = eng::findAssets("");
+  const std::string assets = eng::findAssets(app::gameInfo(), "");
 
   std::vector<std::string> game = {gameProgram, "--docs", docs, "--probe", "127.0.0.1:9"};
   std::vector<std::string> bare = {PLINKAROO_BARE_WINDOW, assets + "/images/bricks.png"};

@@ -128,8 +128,9 @@ void run(const std::string& scene, unsigned seed, const std::string& docs) {
   eng::rng().seed(seed);
   eng::EngineOptions eo;
   eo.headless = false;
-  eo.assetsDir = eng::findAssets("");
+  eo.assetsDir = eng::findAssets(app::gameInfo(), "");
   eo.device.platformName = "Linux";
+  app::useGameNames(eo);
   eng::Engine engine(eo);
   eng::installMeasure(eo.assetsDir + "/images");
   app::LaunchOptions launch;

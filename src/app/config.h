@@ -6,19 +6,17 @@
 
 namespace app::config {
 
-inline constexpr const char* kAppName = "Plinkaroo";
+inline constexpr const char* kAppName = "Plinkaroo";  // also the window's title
+inline constexpr const char* kProgramName = "plinkaroo";
+// The per-user data folder is <data>/<organisation>/<app name>.
+inline constexpr const char* kOrganisation = "fennowick";
 inline constexpr const char* kVersion = "1.6";
 inline constexpr const char* kPackage = "com.fennowick.plinkaroofree";
 inline constexpr const char* kBuildMode = "release";
-inline constexpr double kContentWidth = 1024;
-inline constexpr double kContentHeight = 600;
 
-// Fonts by platform: every scene picks its font this way.
-inline constexpr const char* kAndroidFont = "DroidSans-Bold";
-inline constexpr const char* kOtherFont = "Helvetica-Bold";
-inline const char* fontFor(std::string_view platformName) {
-  return platformName == "Android" ? kAndroidFont : kOtherFont;
-}
+// What alerts and ad placeholders write in, on every platform (the scenes' own
+// font, by platform, is in scenes/fonts.h).
+inline constexpr const char* kEngineFont = "Helvetica-Bold";
 
 // The persisted key-value store and its defaults.
 inline constexpr const char* kStoreFile = "store.json";
@@ -30,6 +28,7 @@ inline constexpr int kDefaultShowAdNum = 6;
 inline constexpr const char* kDefaultAdsMode = "fill";
 inline constexpr const char* kFallbackAppIdAndroid = "5f1a2b3c4d5e6f7a8b9c0d1e";
 inline constexpr const char* kFallbackAppIdOther = "6a7b8c9d0e1f2a3b4c5d6e7f";
+inline constexpr const char* kPrimaryProvider = "kestrel";
 inline constexpr const char* kFallbackProvider = "wren";
 inline constexpr std::string_view kPrimarySdkKey =
     "PlaceholderSdkKey-replace_with_the_network_issued_key-0123456789abcdefABCDEF0123456789";

@@ -7,6 +7,7 @@
 #include "app/config.h"
 #include "app/scene_registry.h"
 #include "app/system_ui.h"
+#include "scenes/fonts.h"
 #include "scenes/menus/tab_menu.h"
 
 namespace app {
@@ -14,7 +15,7 @@ namespace app {
 namespace {
 
 void placeMarginImages(eng::Group& stage) {
-  const double w = config::kContentWidth, h = config::kContentHeight;
+  const double w = eng::ContentArea::kWidth, h = eng::ContentArea::kHeight;
   auto right = eng::newImageRect(&stage, "ends-1.png", 256, 768);
   right->x = w + 128;
   right->y = h / 2;
@@ -37,7 +38,7 @@ App::App(eng::Engine& engine) : engine_(engine) {}
 
 App::~App() = default;
 
-const char* App::font() const { return config::fontFor(engine_.device().platformName); }
+const char* App::font() const { return scenes::fontFor(engine_.device().platformName); }
 
 void App::run(const LaunchOptions& options) {
   eng::Device& device = engine_.device();
@@ -53,7 +54,7 @@ void App::run(const LaunchOptions& options) {
 
   // 3. Shared modules: the scene manager (the engine's), the rate prompt, then the
   //    store. The table printer needs no loading.
-  docs_ = std::make_unique<eng::Documents>(options.docsDir, config::kAppName);
+  docs_ = std::make_unique<eng::Documents>(options.docsDir, config::kOrganisation, config::kAppName);
   ProbeTarget probe{options.probeHost.empty() ? config::kProbeHost : options.probeHost,
                     options.probePort > 0 ? options.probePort : config::kProbePort};
   rateAppLib_ = std::make_unique<RateAppLib>(engine_, *docs_, popups_, probe);
@@ -74,7 +75,8 @@ void App::run(const LaunchOptions& options) {
   if (device.isAndroid()) backKey_ = std::make_unique<BackKey>(engine_);
 
   // 7 and 8. Ad networks (fall-back first) and the pacing operations.
-  ads_ = std::make_unique<eng::Ads>(engine_, adModeFrom(options.adsMode));
+  ads_ = std::make_unique<eng::Ads>(engine_, adModeFrom(options.adsMode),
+                                    eng::AdProviders{config::kPrimaryProvider, config::kFallbackProvider});
   pacing_ = std::make_unique<AdPacing>(engine_, *store_, *ads_);
   pacing_->initNetworks(loadAdKeys(*docs_, [](const char* name) { return std::getenv(name); }));
 
@@ -109,6 +111,23 @@ void App::addDumpSections() {
     const menus::TabMenu* menu = host ? host->tabMenu() : nullptr;
     return menu ? nlohmann::json(menu->state()) : nlohmann::json(nullptr);
   });
+}
+
+eng::GameInfo gameInfo() {
+  eng::GameInfo info;
+  info.program = config::kProgramName;
+  info.windowTitle = config::kAppName;
+  info.defaultFont = config::kEngineFont;
+#ifdef PLINKAROO_ASSETS_DIR
+  info.builtInAssets = PLINKAROO_ASSETS_DIR;
+#endif
+  return info;
+}
+
+void useGameNames(eng::EngineOptions& options) {
+  const eng::GameInfo info = gameInfo();
+  options.windowTitle = info.windowTitle;
+  options.defaultFont = info.defaultFont;
 }
 
 std::unique_ptr<App> start(eng::Engine& engine, const LaunchOptions& options) {

@@ -10,6 +10,7 @@
 #include "app/rate_app_lib.h"
 #include "engine/ads.h"
 #include "engine/engine.h"
+#include "engine/runner.h"
 #include "engine/storage.h"
 #include "engine/store_popups.h"
 
@@ -52,6 +53,13 @@ class App {
   std::unique_ptr<eng::Ads> ads_;
   std::unique_ptr<AdPacing> pacing_;
 };
+
+// The game's names as the runner and the engine use them; the source tree's assets
+// are the last place looked in.
+eng::GameInfo gameInfo();
+// Sets the window title and the engine's font as the game's run has them (for
+// engines made without the runner).
+void useGameNames(eng::EngineOptions& options);
 
 // Runs the start-up order and shows the first scene. Keep the result alive for as
 // long as the engine runs frames; dropping it after the engine is gone is safe.

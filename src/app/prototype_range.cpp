@@ -1,15 +1,13 @@
 // Shared pieces of the physics prototypes.
 #include "app/prototype_range.h"
 
-#include "app/config.h"
-
 namespace app::prototype {
 
 void buildRange(eng::Engine& engine, eng::Group& group, double floorTop, double standTop) {
   auto& physics = engine.physics();
   auto bricks = eng::newImage(&group, "bricks.png");
-  bricks->x = config::kContentWidth / 2;
-  bricks->y = config::kContentHeight / 2;
+  bricks->x = eng::ContentArea::kWidth / 2;
+  bricks->y = eng::ContentArea::kHeight / 2;
 
   auto floor = eng::newImage(&group, "floor.png", 0, floorTop);
   physics.addBody(floor, eng::BodyType::Static, eng::material(1, 0.5, 0));

@@ -1,10 +1,7 @@
 // The simulated ad networks and their placeholder interstitials.
 #include "ads.h"
 
-#include <map>
-
 #include "engine.h"
-#include "script.h"
 #include "widgets.h"
 
 namespace eng {
@@ -12,24 +9,6 @@ namespace eng {
 namespace {
 
 constexpr size_t kKeptEvents = 10;
-
-// Script commands reach the Ads of the engine that runs the script.
-std::map<Engine*, Ads*>& registry() {
-  static std::map<Engine*, Ads*> r;
-  return r;
-}
-
-void addAdCommand() {
-  static bool added = false;
-  if (added) return;
-  added = true;
-  addScriptCommand("ad", [](Engine& e, const std::vector<std::string>& a) -> std::string {
-    if (a.size() != 2 || a[1] != "close") return "usage: ad close";
-    auto it = registry().find(&e);
-    if (it == registry().end() || !it->second->closeTop()) return "no ad is showing";
-    return "";
-  });
-}
 
 }  // namespace
 
@@ -162,15 +141,17 @@ class SimulatedNetwork : public AdNetwork {
   int loaded_ = 0;
 };
 
-Ads::Ads(Engine& engine, AdMode mode) : engine_(engine), mode_(mode) {
-  primary_ = std::make_unique<SimulatedNetwork>(*this, "kestrel", true);
-  fallback_ = std::make_unique<SimulatedNetwork>(*this, "wren", false);
-  registry()[&engine_] = this;
-  addAdCommand();
+Ads::Ads(Engine& engine, AdMode mode, const AdProviders& providers) : engine_(engine), mode_(mode) {
+  primary_ = std::make_unique<SimulatedNetwork>(*this, providers.primary, true);
+  fallback_ = std::make_unique<SimulatedNetwork>(*this, providers.fallback, false);
+  adCommand_ = engine_.addScriptCommand("ad", [this](const std::vector<std::string>& a) -> std::string {
+    if (a.size() != 2 || a[1] != "close") return "usage: ad close";
+    if (!closeTop()) return "no ad is showing";
+    return "";
+  });
 }
 
 Ads::~Ads() {
-  registry().erase(&engine_);
   // The placeholders belong to the overlay, which may already be gone; their Close
   // buttons check alive_ before they reach us.
   *alive_ = false;
@@ -197,10 +178,10 @@ void Ads::showPlaceholder(SimulatedNetwork& net) {
   auto back = newRect(g.get(), c.screenOriginX, c.screenOriginY, c.actualWidth, c.actualHeight);
   back->fill = {24, 24, 32, 255};
   back->setTouchListener([](const TouchEvent&) { return true; });  // the ad takes every touch
-  auto title = newText(g.get(), "ADVERTISEMENT", 0, 0, "Helvetica-Bold", 48);
+  auto title = newText(g.get(), "ADVERTISEMENT", 0, 0, engine_.defaultFont(), 48);
   title->x = ContentArea::kWidth / 2;
   title->y = ContentArea::kHeight / 2 - 40;
-  auto who = newText(g.get(), "placeholder interstitial: " + net.name(), 0, 0, "Helvetica-Bold", 24);
+  auto who = newText(g.get(), "placeholder interstitial: " + net.name(), 0, 0, engine_.defaultFont(), 24);
   who->x = ContentArea::kWidth / 2;
   who->y = ContentArea::kHeight / 2 + 20;
   who->color = {200, 200, 200, 255};
@@ -211,6 +192,7 @@ void Ads::showPlaceholder(SimulatedNetwork& net) {
   close.width = 152;
   close.height = 43;
   close.label = "Close";
+  close.font = engine_.defaultFont();
   close.fontSize = 22;
   close.labelColor = {0, 0, 0, 255};
   std::weak_ptr<Group> weak = g;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "display.h"
+#include "listeners.h"
 #include "timers.h"
 
 namespace eng {
@@ -55,12 +56,17 @@ class AdNetwork {
 
 class SimulatedNetwork;
 
+// The two networks' names, as their events and the dump give them.
+struct AdProviders {
+  std::string primary, fallback;
+};
+
 class Ads {
  public:
   static constexpr double kEventDelayMs = 100;  // a network's answer to a load
   static constexpr double kHeadlessCloseMs = 2000;
 
-  Ads(Engine& engine, AdMode mode);
+  Ads(Engine& engine, AdMode mode, const AdProviders& providers);
   ~Ads();
   Ads(const Ads&) = delete;
   Ads& operator=(const Ads&) = delete;
@@ -97,6 +103,7 @@ class Ads {
   std::deque<nlohmann::json> lastEvents_;
   int shown_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  ListenerHandle adCommand_;  // `ad close`
 };
 
 }  // namespace eng

@@ -1,69 +1,40 @@
-// SDL_mixer backed audio with a silent, recording fallback.
+// The audio service: what was loaded and played, and the device when there is one.
 #include "audio.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 namespace eng {
 
 namespace {
 
-int toMix(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME)); }
-
 int chunksAlive = 0;
 
-// A chunk must not be freed while a channel still plays it.
-void freeChunk(Mix_Chunk*& chunk) {
-  if (!chunk) return;
-  for (int c = 0; c < Mix_AllocateChannels(-1); ++c)
-    if (Mix_GetChunk(c) == chunk) Mix_HaltChannel(c);
-  Mix_FreeChunk(chunk);
-  chunk = nullptr;
+void freeChunk(Sound& s) {
+  if (!s.chunk) return;
+  s.device->free(s.chunk);
+  s.chunk = nullptr;
   --chunksAlive;
 }
 
 }  // namespace
 
 // The device closing first frees every chunk and leaves null behind.
-Sound::~Sound() { freeChunk(chunk); }
+Sound::~Sound() { freeChunk(*this); }
 
 int Audio::liveChunks() { return chunksAlive; }
 
 Audio::~Audio() {
-  if (open_) {
-    Mix_HaltChannel(-1);
+  if (device_) {
+    device_->stopAll();
     for (auto& w : loaded_)
-      if (auto s = w.lock()) freeChunk(s->chunk);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      if (auto s = w.lock()) freeChunk(*s);
+    device_.reset();
   }
 }
 
-void Audio::openDevice() {
-  if (open_) return;
-  auto tryOpen = [] {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    // 512 frames keeps a shot's latency near 12 ms.
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      return false;
-    }
-    return true;
-  };
-  if (!tryOpen()) {
-    std::fprintf(stderr, "audio: no sound device (%s); trying the dummy driver\n", SDL_GetError());
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    if (!tryOpen()) {
-      std::fprintf(stderr, "audio: running silent\n");
-      return;
-    }
-  }
-  Mix_AllocateChannels(32);
-  open_ = true;
+void Audio::attach(std::unique_ptr<AudioDevice> device) {
+  if (device_ || !device) return;
+  device_ = std::move(device);
   setMasterVolume(master_);
   setVolume(channel_);
   // The window opens the device after the first frame; whatever the first scene
@@ -74,17 +45,16 @@ void Audio::openDevice() {
 
 void Audio::loadChunk(Sound& s) {
   std::string path = dir_.empty() ? s.name : dir_ + "/" + s.name;
-  s.chunk = Mix_LoadWAV(path.c_str());
-  if (s.chunk)
-    ++chunksAlive;
-  else
-    std::fprintf(stderr, "audio: cannot load %s: %s\n", s.name.c_str(), Mix_GetError());
+  s.chunk = device_->load(path, s.name);
+  if (!s.chunk) return;
+  s.device = device_.get();
+  ++chunksAlive;
 }
 
 SoundPtr Audio::load(const std::string& name) {
   auto s = std::make_shared<Sound>();
   s->name = name;
-  if (open_) loadChunk(*s);
+  if (device_) loadChunk(*s);
   std::erase_if(loaded_, [](const std::weak_ptr<Sound>& w) {
     auto p = w.lock();
     return !p || p->released;
@@ -96,36 +66,36 @@ SoundPtr Audio::load(const std::string& name) {
 int Audio::play(const SoundPtr& s, int loops) {
   if (!s || s->released) return -1;
   ++plays_[s->name];
-  if (!open_ || !s->chunk) return -1;
-  return Mix_PlayChannel(-1, s->chunk, loops);
+  if (!device_ || !s->chunk) return -1;
+  return device_->play(s->chunk, loops);
 }
 
 void Audio::stopAll() {
   ++stops_;
-  if (open_) Mix_HaltChannel(-1);
+  if (device_) device_->stopAll();
 }
 
 void Audio::stopChannel(int channel, const SoundPtr& only) {
-  if (!open_ || channel < 0 || channel >= Mix_AllocateChannels(-1)) return;
-  if (only && (!only->chunk || Mix_GetChunk(channel) != only->chunk)) return;
-  if (Mix_Playing(channel)) Mix_HaltChannel(channel);
+  if (!device_ || channel < 0) return;
+  if (only && !only->chunk) return;
+  device_->stopChannel(channel, only ? only->chunk : nullptr);
 }
 
 void Audio::release(SoundPtr& s) {
   if (!s) return;
-  freeChunk(s->chunk);
+  freeChunk(*s);
   s->released = true;
   s.reset();
 }
 
 void Audio::setMasterVolume(double v) {
   master_ = std::clamp(v, 0.0, 1.0);
-  if (open_) Mix_MasterVolume(toMix(master_));
+  if (device_) device_->setMasterVolume(master_);
 }
 
 void Audio::setVolume(double v) {
   channel_ = std::clamp(v, 0.0, 1.0);
-  if (open_) Mix_Volume(-1, toMix(channel_));
+  if (device_) device_->setVolume(channel_);
 }
 
 std::vector<std::string> Audio::loadedNames() const {

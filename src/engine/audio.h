@@ -1,5 +1,6 @@
-// Sound effects on SDL_mixer. Without an audio device the game runs silent and the
-// service still records what was loaded and played, so headless runs can check it.
+// Sound effects. Without an audio device the game runs silent and the service still
+// records what was loaded and played, so headless runs can check it. The window
+// attaches the SDL_mixer device (audio_device.h).
 #pragma once
 
 #include <map>
@@ -7,9 +8,28 @@
 #include <string>
 #include <vector>
 
-struct Mix_Chunk;
-
 namespace eng {
+
+// A device's decoded sound; only the device knows what it is.
+struct SoundData;
+
+// What makes the sounds heard. Closes itself when it goes; the sounds it decoded
+// are freed before that.
+class AudioDevice {
+ public:
+  virtual ~AudioDevice() = default;
+  // The sound in the file, or null (the device says why on standard error).
+  virtual SoundData* load(const std::string& path, const std::string& name) = 0;
+  // Stops every channel that plays it, then frees it.
+  virtual void free(SoundData* data) = 0;
+  // On the first free channel; returns the channel or -1.
+  virtual int play(SoundData* data, int loops) = 0;
+  virtual void stopAll() = 0;
+  // Stops a channel that plays; with data given, only while it plays that.
+  virtual void stopChannel(int channel, SoundData* only) = 0;
+  virtual void setMasterVolume(double v) = 0;
+  virtual void setVolume(double v) = 0;
+};
 
 // Owns its chunk: a sound dropped without Audio::release frees it all the same.
 struct Sound {
@@ -19,7 +39,8 @@ struct Sound {
   Sound& operator=(const Sound&) = delete;
 
   std::string name;
-  Mix_Chunk* chunk = nullptr;
+  SoundData* chunk = nullptr;     // null while no device has decoded it
+  AudioDevice* device = nullptr;  // the one that decoded it
   bool released = false;
 };
 using SoundPtr = std::shared_ptr<Sound>;
@@ -31,10 +52,10 @@ class Audio {
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
 
-  // Opens the device (falls back to SDL's dummy driver, then to silence). Sounds
-  // loaded before it opened are read then.
-  void openDevice();
-  bool deviceOpen() const { return open_; }
+  // Plays through the device from now on (null: stays silent). Sounds loaded before
+  // it came are read then.
+  void attach(std::unique_ptr<AudioDevice> device);
+  bool deviceOpen() const { return device_ != nullptr; }
   void setSoundDir(std::string dir) { dir_ = std::move(dir); }
 
   SoundPtr load(const std::string& name);
@@ -62,7 +83,7 @@ class Audio {
   void loadChunk(Sound& s);
 
   std::string dir_;
-  bool open_ = false;
+  std::unique_ptr<AudioDevice> device_;
   double master_ = 1, channel_ = 1;
   std::map<std::string, int> plays_;
   std::vector<std::weak_ptr<Sound>> loaded_;

@@ -7,7 +7,6 @@
 #include "log.h"
 #include "particles.h"
 #include "physics.h"
-#include "screenshot.h"
 
 namespace eng {
 
@@ -80,13 +79,8 @@ void Engine::queueKey(const std::string& name, KeyPhase phase) {
 
 void Engine::collectGarbage() {
   ++gcCount_;
-  if (offscreen_) offscreen_->purgeUnused();
+  garbageListeners_.call();
   if (garbageHook_) garbageHook_();
-}
-
-OffscreenFrame& Engine::offscreen() {
-  if (!offscreen_) offscreen_ = std::make_unique<OffscreenFrame>(*this);
-  return *offscreen_;
 }
 
 void Engine::addDumpSection(const std::string& key, std::function<nlohmann::json()> fn) {
@@ -96,6 +90,22 @@ void Engine::addDumpSection(const std::string& key, std::function<nlohmann::json
       return;
     }
   dumpSections_.push_back({key, std::move(fn)});
+}
+
+ListenerHandle Engine::addScriptCommand(const std::string& name, ScriptCommand fn) {
+  int id = ++nextCommandId_;
+  commands_[name] = {id, std::move(fn)};
+  std::weak_ptr<bool> alive = commandsAlive_;
+  return ListenerHandle([this, name, id, alive] {
+    if (!alive.lock()) return;
+    // A later command of the same name stays.
+    if (auto it = commands_.find(name); it != commands_.end() && it->second.id == id) commands_.erase(it);
+  });
+}
+
+const ScriptCommand* Engine::scriptCommand(const std::string& name) const {
+  auto it = commands_.find(name);
+  return it == commands_.end() ? nullptr : &it->second.fn;
 }
 
 std::string Engine::imagePath(const std::string& file) const {

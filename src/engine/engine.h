@@ -16,6 +16,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "alerts.h"
@@ -34,7 +35,6 @@ namespace eng {
 class Physics;
 class Particles;
 class AlertView;
-class OffscreenFrame;
 
 struct FrameEvent {
   double timeMs = 0;
@@ -45,8 +45,16 @@ struct FrameEvent {
 struct EngineOptions {
   bool headless = true;
   Device device;
-  std::string assetsDir;  // holds images/ and sounds/
+  std::string assetsDir;    // holds images/ and sounds/
+  std::string windowTitle;  // the game's name on its window
+  // What the engine's own views (alerts, ad placeholders) write in; empty: a bold
+  // sans-serif.
+  std::string defaultFont;
 };
+
+// A script command a service adds beside the built-in ones (script.h); returns an
+// error message, or "" when it worked. args[0] is the command's name.
+using ScriptCommand = std::function<std::string(const std::vector<std::string>& args)>;
 
 class Engine {
  public:
@@ -77,6 +85,7 @@ class Engine {
   // --- services ---
   const EngineOptions& options() const { return opts_; }
   bool headless() const { return opts_.headless; }
+  const std::string& defaultFont() const { return opts_.defaultFont; }
   Device& device() { return opts_.device; }
   ContentArea& content() { return content_; }
   // The top of the display tree; content coordinates.
@@ -97,13 +106,27 @@ class Engine {
   Particles& particles() { return *particles_; }
 
   // The game's "full garbage collection": drops cached textures and sounds that
-  // nothing uses any more.
+  // nothing uses any more. Listeners run first, in order, then the hook.
   void collectGarbage();
+  ListenerHandle onGarbage(std::function<void()> fn) { return garbageListeners_.add(std::move(fn)); }
   void setGarbageHook(std::function<void()> fn) { garbageHook_ = std::move(fn); }
   int garbageCollections() const { return gcCount_; }
 
-  // The software renderer screenshots draw with, made on first use.
-  OffscreenFrame& offscreen();
+  // What a back end keeps for this engine (the off-screen renderer screenshots
+  // draw with): one T, made from the engine on first use, dropped with the engine
+  // while its services still exist.
+  template <typename T>
+  T& backEnd() {
+    auto& slot = backEnds_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>(*this);
+    return *static_cast<T*>(slot.get());
+  }
+
+  // --- script commands of this engine's services (`ad close`, ...) ---
+  // Adding a name again replaces the command; dropping the handle removes it.
+  ListenerHandle addScriptCommand(const std::string& name, ScriptCommand fn);
+  // Null when no service added that name.
+  const ScriptCommand* scriptCommand(const std::string& name) const;
 
   // --- state dump ---
   // Each service adds a section; see dump.h for the schema.
@@ -129,7 +152,16 @@ class Engine {
   std::vector<QueuedInput> input_;
   int gcCount_ = 0;
   std::function<void()> garbageHook_;
+  ListenerList<std::function<void()>> garbageListeners_;
   std::vector<std::pair<std::string, std::function<nlohmann::json()>>> dumpSections_;
+  struct Command {
+    int id;
+    ScriptCommand fn;
+  };
+  std::map<std::string, Command> commands_;
+  int nextCommandId_ = 0;
+  // Lets a command's handle outlive the engine.
+  std::shared_ptr<bool> commandsAlive_ = std::make_shared<bool>(true);
 
   // Members go in reverse order. The services come first, so they outlive
   // everything below that holds callbacks: whatever a dropped timer, tween or
@@ -140,7 +172,7 @@ class Engine {
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Particles> particles_;  // its layer lives in the stage
   std::unique_ptr<AlertView> alertView_;
-  std::unique_ptr<OffscreenFrame> offscreen_;  // screenshots' renderer, made on first use
+  std::map<std::type_index, std::shared_ptr<void>> backEnds_;  // screenshots' renderer, ...
   Alerts alerts_;  // holds the answer callbacks
   TimerQueue timers_;
   TweenSet tweens_;

@@ -83,7 +83,7 @@ std::string squeezed(const std::string& name) {
 
 // Families that most desktops lack, each with an installed face of about its
 // width: fontconfig's own guess for them is a wider sans, and labels laid out for
-// the original would spill over their buttons.
+// that family would spill over their buttons.
 struct StandIn {
   const char* family;
   const char* standIn;

@@ -1,4 +1,4 @@
-// The game's font names ("Helvetica-Bold") resolved to installed fonts, and text
+// Font names as the game gives them ("Family-Style") resolved to installed fonts, and text
 // measured the way the renderer draws it.
 #pragma once
 

@@ -205,7 +205,7 @@ void JointRef::removeSelf() {
 
 // ---- Physics ----
 
-Physics::Physics(Engine& engine) : engine_(engine), contacts_(std::make_unique<ContactTracker>()) {
+Physics::Physics(Engine& engine) : contacts_(std::make_unique<ContactTracker>()) {
   engine.addDumpSection("bodies", [this] { return dump(); });
 }
 

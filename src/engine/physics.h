@@ -2,8 +2,6 @@
 // per-body collision events, all in content units (y down, degrees clockwise).
 #pragma once
 
-#include <box2d/box2d.h>  // for raw() and world() users
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +10,13 @@
 
 #include "display.h"
 #include "geometry.h"
+
+// The Box2D types handed out by raw() and world(); their users include
+// <box2d/box2d.h> themselves.
+class b2Body;
+class b2Joint;
+class b2World;
+struct b2AABB;
 
 namespace eng {
 
@@ -35,8 +40,8 @@ struct CollisionFilter {
 // density times the rectangle's area.
 struct FixtureSpec {
   // Box2D's b2FixtureDef says 0, which would leave a dynamic body without mass
-  // of its own; like the mobile engines the game was tuned on, a fixture made
-  // without a density weighs 1 per square metre.
+  // of its own. The game's cans, stands and balls are tuned with a fixture made
+  // without a density weighing 1 per square metre.
   double density = 1.0;
   double friction = 0.2;  // Box2D's default
   double bounce = 0.0;    // restitution; Box2D's default
@@ -155,6 +160,7 @@ class Physics {
   static constexpr int kVelocityIterations = 8;
   static constexpr int kPositionIterations = 3;
 
+  // Adds the "bodies" section to the engine's dump.
   explicit Physics(Engine& engine);
   ~Physics();
   Physics(const Physics&) = delete;
@@ -213,7 +219,6 @@ class Physics {
   // Wakes the bodies overlapping body (and the box it has just left).
   void wakeOverlapping(b2Body* body, const b2AABB* alsoHere = nullptr);
 
-  [[maybe_unused]] Engine& engine_;
   double unitsPerMetre_ = kDefaultUnitsPerMetre;
   Vec2 gravity_ = kDefaultGravity;
   std::unique_ptr<ContactTracker> contacts_;

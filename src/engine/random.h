@@ -13,8 +13,9 @@ class Random {
   void seed(uint64_t s) { gen_.seed(s); }
   // A real in [0, 1).
   double real();
-  // A whole number from lo to hi inclusive, each equally likely. Bounds that are
-  // not whole are cut towards zero first: whole(0.5, 3.9) draws from 0 to 3.
+  // A whole number from lo to hi inclusive; bounds that are not whole are cut
+  // towards zero first (whole(-1.5, 2.9) draws from -1 to 2), so a scene may pass
+  // its computed bounds as they are.
   long whole(double lo, double hi);
   // low + |(high - low) * r| with r in [0, 1).
   double inRange(double low, double high);

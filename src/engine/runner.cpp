@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "assets.h"
+#include "audio_device.h"
 #include "fonts.h"
 #include "log.h"
 #include "random.h"
@@ -52,12 +54,21 @@ std::string hostPlatform() {
   return p.empty() ? "Linux" : p;
 }
 
+// The environment variable PROGRAM_<what>.
+const char* variable(const GameInfo& game, const std::string& what) {
+  std::string name;
+  for (unsigned char c : game.program) name += c == '-' ? '_' : static_cast<char>(std::toupper(c));
+  return std::getenv((name + "_" + what).c_str());
+}
+
 }  // namespace
 
-std::string usage(const std::set<std::string>& gameOptions) {
+std::string usage(const GameInfo& game, const std::set<std::string>& gameOptions) {
   std::ostringstream o;
-  o << "usage: plinkaroo [--headless] [--script FILE] [--platform NAME] [--api-level N]\n"
-       "                 [--model NAME] [--screen WxH] [--seed N] [--scene NAME] [--assets DIR]";
+  const std::string head = "usage: " + game.program + " ";
+  o << head << "[--headless] [--script FILE] [--platform NAME] [--api-level N]\n"
+    << std::string(head.size(), ' ')
+    << "[--model NAME] [--screen WxH] [--seed N] [--scene NAME] [--assets DIR]";
   for (auto& g : gameOptions) o << " [--" << g << " VALUE]";
   o << "\n";
   return o.str();
@@ -114,18 +125,16 @@ bool isAssetFolder(const std::string& dir) {
 namespace {
 
 // Where the asset folder is looked for, in order.
-std::vector<std::string> assetPlaces() {
+std::vector<std::string> assetPlaces(const GameInfo& game) {
   std::vector<std::string> places;
-  if (const char* env = std::getenv("PLINKAROO_ASSETS"); env && *env) places.push_back(env);
+  if (const char* env = variable(game, "ASSETS"); env && *env) places.push_back(env);
   if (char* base = SDL_GetBasePath()) {
     fs::path b = base;
     SDL_free(base);
-    for (fs::path p : {b / "assets", b / ".." / "assets", b / ".." / "share" / "plinkaroo" / "assets"})
+    for (fs::path p : {b / "assets", b / ".." / "assets", b / ".." / "share" / game.program / "assets"})
       places.push_back(p.lexically_normal().string());
   }
-#ifdef PLINKAROO_ASSETS_DIR
-  places.push_back(PLINKAROO_ASSETS_DIR);
-#endif
+  if (!game.builtInAssets.empty()) places.push_back(game.builtInAssets);
   return places;
 }
 
@@ -137,19 +146,21 @@ std::string joined(const std::vector<std::string>& v) {
 
 }  // namespace
 
-std::string findAssets(const std::string& given) {
+std::string findAssets(const GameInfo& game, const std::string& given) {
   if (!given.empty()) return given;
-  for (auto& p : assetPlaces())
+  for (auto& p : assetPlaces(game))
     if (isAssetFolder(p)) return p;
   return "assets";
 }
 
 namespace {
 
-EngineOptions engineOptions(const RunOptions& opts) {
+EngineOptions engineOptions(const GameInfo& game, const RunOptions& opts) {
   EngineOptions eo;
   eo.headless = opts.headless;
-  eo.assetsDir = findAssets(opts.assets);
+  eo.assetsDir = findAssets(game, opts.assets);
+  eo.windowTitle = game.windowTitle;
+  eo.defaultFont = game.defaultFont;
   eo.device.platformName = opts.platform.empty() ? hostPlatform() : opts.platform;
   if (!opts.model.empty()) eo.device.model = opts.model;
   eo.device.apiLevel = opts.apiLevel;
@@ -160,7 +171,7 @@ EngineOptions engineOptions(const RunOptions& opts) {
 
 // Runs the script named in the options (standard input when none is named and the
 // run is headless). Returns an exit code, or -1 to go on playing in the window.
-int runScriptOf(Engine& engine, const RunOptions& opts) {
+int runScriptOf(const GameInfo& game, Engine& engine, const RunOptions& opts) {
   if (opts.script.empty() && !opts.headless) return -1;
   ScriptHooks hooks;
   hooks.screenshot = [&engine](const std::string& file) { return saveScreenshot(engine, file); };
@@ -171,27 +182,27 @@ int runScriptOf(Engine& engine, const RunOptions& opts) {
   } else {
     std::ifstream in(opts.script);
     if (!in) {
-      std::cerr << "plinkaroo: cannot read script " << validUtf8(opts.script) << "\n";
+      std::cerr << game.program << ": cannot read script " << validUtf8(opts.script) << "\n";
       return 2;
     }
     r = runScript(engine, in, hooks);
     if (in.bad()) {
-      std::cerr << "plinkaroo: cannot read script " << validUtf8(opts.script) << "\n";
+      std::cerr << game.program << ": cannot read script " << validUtf8(opts.script) << "\n";
       return 2;
     }
   }
   if (!r.ok) {
-    std::cerr << "plinkaroo: " << validUtf8(opts.script.empty() ? "<stdin>" : opts.script) << ":" << r.line
-              << ": " << validUtf8(r.message) << "\n";
+    std::cerr << game.program << ": " << validUtf8(opts.script.empty() ? "<stdin>" : opts.script) << ":"
+              << r.line << ": " << validUtf8(r.message) << "\n";
     return 2;
   }
   return r.quit || opts.headless || engine.device().exitRequested ? 0 : -1;
 }
 
-// Start-up measurements set PLINKAROO_FIRST_FRAME_EXIT: the run reports its first
+// Start-up measurements set PROGRAM_FIRST_FRAME_EXIT: the run reports its first
 // frame on standard output and ends there.
-bool quitAfterFirstFrame() {
-  const char* v = std::getenv("PLINKAROO_FIRST_FRAME_EXIT");
+bool quitAfterFirstFrame(const GameInfo& game) {
+  const char* v = variable(game, "FIRST_FRAME_EXIT");
   return v && *v && std::string(v) != "0";
 }
 
@@ -200,18 +211,18 @@ void reportFirstFrame() {
   std::fflush(stdout);
 }
 
-int runWindow(Engine& engine, const RunOptions& opts) {
+int runWindow(const GameInfo& game, Engine& engine, const RunOptions& opts) {
   Window window(engine, engine.content().pixelWidth, engine.content().pixelHeight);
   engine.setGarbageHook([&window] { window.renderer().purgeUnused(); });
   window.present();
-  if (quitAfterFirstFrame()) {
+  if (quitAfterFirstFrame(game)) {
     reportFirstFrame();
     return 0;
   }
   // Opening the sound device can take a tenth of a second, and the first frame
   // plays nothing: it waits until that frame is up.
-  engine.audio().openDevice();
-  if (int code = runScriptOf(engine, opts); code >= 0) return code;
+  engine.audio().attach(openAudioDevice());
+  if (int code = runScriptOf(game, engine, opts); code >= 0) return code;
   Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   double pending = 0;
@@ -239,52 +250,52 @@ int runWindow(Engine& engine, const RunOptions& opts) {
 namespace {
 
 // Input that can be refused before anything starts; returns the message or "".
-std::string checkInputs(const RunOptions& opts, const std::string& assets) {
+std::string checkInputs(const GameInfo& game, const RunOptions& opts, const std::string& assets) {
   if (!opts.script.empty()) {
     std::error_code ec;
     // Not opened here: a pipe can be read only once.
     if (fs::is_directory(opts.script, ec)) return "cannot read script " + opts.script + ": it is a folder";
   }
   if (!isAssetFolder(assets)) {
-    std::string where = opts.assets.empty() ? "looked in " + joined(assetPlaces()) : "looked in " + assets;
+    std::string where = opts.assets.empty() ? "looked in " + joined(assetPlaces(game)) : "looked in " + assets;
     return "no game assets found (a folder with images/ and sounds/): " + where +
            "; name the folder with --assets DIR";
   }
   return "";
 }
 
-int playGame(const RunOptions& opts, const GameStart& start) {
-  Engine engine(engineOptions(opts));
+int playGame(const GameInfo& game, const RunOptions& opts, const GameStart& start) {
+  Engine engine(engineOptions(game, opts));
   installMeasure(engine.options().assetsDir + "/images");
   // The game goes before the engine it runs on.
-  std::shared_ptr<void> game = start(engine, opts);
+  std::shared_ptr<void> started = start(engine, opts);
   int code = 0;
   if (!opts.scene.empty() && !engine.scenes().has(opts.scene)) {
-    std::cerr << "plinkaroo: no scene named \"" << validUtf8(opts.scene) << "\"\n";
+    std::cerr << game.program << ": no scene named \"" << validUtf8(opts.scene) << "\"\n";
     code = 2;
   } else if (opts.headless) {
     engine.setGarbageHook([] {});
-    if (quitAfterFirstFrame()) {
+    if (quitAfterFirstFrame(game)) {
       engine.runFrame();
       reportFirstFrame();
     } else {
-      code = runScriptOf(engine, opts);
+      code = runScriptOf(game, engine, opts);
     }
   } else {
-    code = runWindow(engine, opts);
+    code = runWindow(game, engine, opts);
   }
   // The scenes' tear-down may still reach the game: it runs while the game is there.
   engine.scenes().close();
-  game.reset();
+  started.reset();
   return code;
 }
 
 }  // namespace
 
-int runGame(const RunOptions& opts, const GameStart& start) {
+int runGame(const GameInfo& game, const RunOptions& opts, const GameStart& start) {
   FontWarmUp fonts;  // overlaps SDL's start
-  if (std::string err = checkInputs(opts, findAssets(opts.assets)); !err.empty()) {
-    std::cerr << "plinkaroo: " << validUtf8(err) << "\n";
+  if (std::string err = checkInputs(game, opts, findAssets(game, opts.assets)); !err.empty()) {
+    std::cerr << game.program << ": " << validUtf8(err) << "\n";
     return 2;
   }
   if (opts.headless) {
@@ -292,19 +303,19 @@ int runGame(const RunOptions& opts, const GameStart& start) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
   if (SDL_Init(opts.headless ? 0 : SDL_INIT_VIDEO) != 0) {
-    std::cerr << "plinkaroo: cannot start SDL: " << SDL_GetError() << "\n";
+    std::cerr << game.program << ": cannot start SDL: " << SDL_GetError() << "\n";
     return 1;
   }
   if (opts.seed) rng().seed(*opts.seed);
   int code = 0;
   // One boundary for whatever the run throws (a window that cannot open, ...).
   try {
-    code = playGame(opts, start);
+    code = playGame(game, opts, start);
   } catch (const std::exception& e) {
-    std::cerr << "plinkaroo: " << validUtf8(e.what()) << "\n";
+    std::cerr << game.program << ": " << validUtf8(e.what()) << "\n";
     code = 1;
   } catch (...) {
-    std::cerr << "plinkaroo: stopped by an unknown error\n";
+    std::cerr << game.program << ": stopped by an unknown error\n";
     code = 1;
   }
   SDL_Quit();

@@ -28,16 +28,27 @@ struct RunOptions {
   std::map<std::string, std::string> game;
 };
 
+// What the runner says and looks for under the game's own names.
+struct GameInfo {
+  // Messages and the usage start with it; assets are also looked for in
+  // <prefix>/share/<program>/assets, and the environment variables the runner reads
+  // are named after it in capitals (PROGRAM_ASSETS, PROGRAM_FIRST_FRAME_EXIT).
+  std::string program;
+  std::string windowTitle;
+  std::string defaultFont;    // the engine's own views (EngineOptions::defaultFont)
+  std::string builtInAssets;  // the source tree's asset folder; empty: none
+};
+
 // Parses argv. gameOptions names the options the game takes (each with a value).
 // Returns an error message on a bad command line, "" otherwise (--help included).
 std::string parseOptions(int argc, char** argv, const std::set<std::string>& gameOptions,
                          RunOptions& out);
-std::string usage(const std::set<std::string>& gameOptions);
+std::string usage(const GameInfo& game, const std::set<std::string>& gameOptions);
 
-// Finds the asset folder: PLINKAROO_ASSETS, then beside the program, then the
-// source tree it was built from. Returns "assets" when none of them holds both
-// images/ and sounds/; a given folder is returned as it is.
-std::string findAssets(const std::string& given);
+// Finds the asset folder: PROGRAM_ASSETS, then beside the program, then the
+// built-in one. Returns "assets" when none of them holds both images/ and sounds/;
+// a given folder is returned as it is.
+std::string findAssets(const GameInfo& game, const std::string& given);
 // Whether dir holds both images/ and sounds/.
 bool isAssetFolder(const std::string& dir);
 
@@ -48,6 +59,6 @@ using GameStart = std::function<std::shared_ptr<void>(Engine&, const RunOptions&
 // Runs the game; returns the process exit code: 2 for bad input (a bad script line,
 // a script that cannot be read, an unknown --scene, no asset folder), 1 when the
 // game could not run (SDL, the window, anything thrown), else 0.
-int runGame(const RunOptions& opts, const GameStart& start);
+int runGame(const GameInfo& game, const RunOptions& opts, const GameStart& start);
 
 }  // namespace eng

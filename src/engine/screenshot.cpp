@@ -62,7 +62,10 @@ const char* writeRows(std::FILE* f, SDL_Surface* s, PngError& err) {
 
 }  // namespace
 
-OffscreenFrame::OffscreenFrame(Engine& engine) : engine_(engine) {}
+OffscreenFrame::OffscreenFrame(Engine& engine)
+    : engine_(engine), garbage_(engine.onGarbage([this] { purgeUnused(); })) {}
+
+OffscreenFrame& offscreenFrame(Engine& engine) { return engine.backEnd<OffscreenFrame>(); }
 
 OffscreenFrame::~OffscreenFrame() = default;
 
@@ -97,7 +100,7 @@ void OffscreenFrame::purgeUnused() {
 size_t OffscreenFrame::cachedTextures() const { return renderer_ ? renderer_->cachedTextures() : 0; }
 
 SurfacePtr renderFrame(Engine& engine, std::string* error) {
-  SDL_Surface* frame = engine.offscreen().draw(error);
+  SDL_Surface* frame = offscreenFrame(engine).draw(error);
   if (!frame) return nullptr;
   SurfacePtr copy(SDL_DuplicateSurface(frame));
   if (!copy && error) *error = std::string("screenshot: no surface: ") + SDL_GetError();
@@ -118,7 +121,7 @@ std::string writePng(SDL_Surface* argb, const std::string& pngFile) {
 
 std::string saveScreenshot(Engine& engine, const std::string& pngFile) {
   std::string error;
-  SDL_Surface* frame = engine.offscreen().draw(&error);
+  SDL_Surface* frame = offscreenFrame(engine).draw(&error);
   if (!frame) return error;
   return writePng(frame, pngFile);
 }

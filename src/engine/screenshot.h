@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "listeners.h"
+
 namespace eng {
 
 class Engine;
@@ -22,7 +24,7 @@ struct SoftwareRendererDeleter {
 
 // A software renderer drawing into an ARGB8888 surface at the screen's pixel size.
 // Kept between frames so that its textures are loaded once; built again when the
-// size changes.
+// size changes. The engine's garbage collection frees what it no longer draws.
 class OffscreenFrame {
  public:
   explicit OffscreenFrame(Engine& engine);
@@ -43,7 +45,11 @@ class OffscreenFrame {
   SurfacePtr surface_;
   std::unique_ptr<SDL_Renderer, SoftwareRendererDeleter> sdl_;
   std::unique_ptr<Renderer> renderer_;
+  ListenerHandle garbage_;
 };
+
+// The engine's own off-screen frame, made on first use.
+OffscreenFrame& offscreenFrame(Engine& engine);
 
 // The frame at the screen's pixel size (engine.content()), drawn by the engine's
 // off-screen renderer, as a surface of its own. Null on failure, with the reason

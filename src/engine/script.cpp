@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
-#include <map>
 #include <sstream>
 
 #include "engine.h"
@@ -12,11 +11,6 @@
 namespace eng {
 
 namespace {
-
-std::map<std::string, ScriptCommand>& extraCommands() {
-  static std::map<std::string, ScriptCommand> m;
-  return m;
-}
 
 // A finite number and nothing else ("inf", "nan" and overflowing text are not).
 bool toNumber(const std::string& s, double& out) {
@@ -92,16 +86,14 @@ std::string runLine(Engine& e, const std::vector<std::string>& a, const ScriptHo
   } else if (cmd == "quit") {
     quit = true;
   } else {
-    auto it = extraCommands().find(cmd);
-    if (it == extraCommands().end()) return "unknown command \"" + cmd + "\"";
-    return it->second(e, a);
+    const ScriptCommand* fn = e.scriptCommand(cmd);
+    if (!fn) return "unknown command \"" + cmd + "\"";
+    return (*fn)(a);
   }
   return "";
 }
 
 }  // namespace
-
-void addScriptCommand(const std::string& name, ScriptCommand fn) { extraCommands()[name] = std::move(fn); }
 
 ScriptResult runScript(Engine& engine, std::istream& in, const ScriptHooks& hooks) {
   ScriptResult r;

@@ -8,7 +8,8 @@
 //   dump FILE             write the state dump (dump.h)
 //   screenshot FILE       render the current frame to a PNG
 //   quit                  stop here
-// Services add their own commands (the ads layer adds `ad close`). A bad line stops
+// Services add their own commands to their engine (Engine::addScriptCommand; the ads
+// layer adds `ad close`). A bad line stops
 // the run with its line number and a message; the runner then exits with code 2.
 // Numbers must be finite: X and Y within kMaxCoordinate of the origin, a touch ID a
 // whole number that fits an int, MS from 0 to kMaxAdvanceMs.
@@ -27,10 +28,6 @@ class Engine;
 constexpr double kMaxAdvanceMs = 3'600'000;
 // Far beyond any screen, well inside what the physics can take.
 constexpr double kMaxCoordinate = 100'000;
-
-// Returns an error message, or an empty string when the command worked.
-using ScriptCommand = std::function<std::string(Engine&, const std::vector<std::string>& args)>;
-void addScriptCommand(const std::string& name, ScriptCommand fn);
 
 struct ScriptHooks {
   std::function<std::string(const std::string& file)> screenshot;  // error or ""

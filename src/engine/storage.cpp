@@ -21,9 +21,9 @@ namespace eng {
 
 namespace fs = std::filesystem;
 
-std::string Documents::defaultDir(const std::string& appName) {
-  // SDL's per-user data folder: $XDG_DATA_HOME/fennowick/<app>, else ~/.local/share/...
-  if (char* pref = SDL_GetPrefPath("fennowick", appName.c_str())) {
+std::string Documents::defaultDir(const std::string& organisation, const std::string& appName) {
+  // SDL's per-user data folder: $XDG_DATA_HOME/<organisation>/<app>, else ~/.local/share/...
+  if (char* pref = SDL_GetPrefPath(organisation.c_str(), appName.c_str())) {
     std::string dir = pref;
     SDL_free(pref);
     if (!dir.empty() && dir.back() == '/') dir.pop_back();
@@ -32,8 +32,8 @@ std::string Documents::defaultDir(const std::string& appName) {
   return appName + "-data";
 }
 
-Documents::Documents(std::string dir, const std::string& appName)
-    : dir_(dir.empty() ? defaultDir(appName) : std::move(dir)) {
+Documents::Documents(std::string dir, const std::string& organisation, const std::string& appName)
+    : dir_(dir.empty() ? defaultDir(organisation, appName) : std::move(dir)) {
   std::error_code ec;
   fs::create_directories(dir_, ec);
   if (ec) console().line("documents: cannot create " + dir_ + ": " + ec.message());

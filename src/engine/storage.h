@@ -24,9 +24,9 @@ struct FileRead {
 // Nothing here throws.
 class Documents {
  public:
-  // An empty dir means SDL's per-user data folder ($XDG_DATA_HOME/fennowick/<app>,
-  // else ~/.local/share/fennowick/<app>). The folder is created when missing.
-  Documents(std::string dir, const std::string& appName);
+  // An empty dir means SDL's per-user data folder ($XDG_DATA_HOME/<organisation>/<app>,
+  // else ~/.local/share/<organisation>/<app>). The folder is created when missing.
+  Documents(std::string dir, const std::string& organisation, const std::string& appName);
 
   const std::string& dir() const { return dir_; }
   std::string path(const std::string& name) const;
@@ -44,7 +44,7 @@ class Documents {
   bool rename(const std::string& from, const std::string& to) const;
   bool remove(const std::string& name) const;
 
-  static std::string defaultDir(const std::string& appName);
+  static std::string defaultDir(const std::string& organisation, const std::string& appName);
 
  private:
   std::string dir_;

@@ -31,7 +31,7 @@ struct ButtonSpec {
   std::string defaultFile, overFile;  // normal and pressed image
   double width = 0, height = 0;       // both images are drawn at this size
   std::string label;                  // empty: no label
-  std::string font = "Helvetica-Bold";
+  std::string font;                   // the label's; empty: a bold sans-serif
   double fontSize = 24;
   Color labelColor{255, 255, 255, 255};
   std::function<void(const ButtonEvent&)> onEvent;

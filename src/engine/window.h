@@ -15,7 +15,8 @@ class Engine;
 
 class Window {
  public:
-  // Opens a resizable window of that many pixels titled "Plinkaroo" and sizes the
+  // Opens a resizable window of that many pixels titled with the engine's window
+  // title and sizes the
   // engine's content area to it. Throws std::runtime_error when SDL cannot.
   explicit Window(Engine& engine, int width = 1024, int height = 600);
   ~Window();

@@ -71,7 +71,7 @@ TEST(AdKeys, EnvironmentThenSettingsFileThenBuiltIn) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     if (c.file) dir.write("ads.json", *c.file);
-    eng::Documents docs(dir.str(), "Plinkaroo");
+    eng::Documents docs(dir.str(), "fennowick", "Plinkaroo");
     size_t mark = eng::console().lines().size();
     app::AdKeys keys = app::loadAdKeys(docs, [&](const char* var) -> const char* {
       auto it = c.env.find(var);
@@ -95,7 +95,7 @@ TEST(AdKeys, UnreadableSettingsFileGivesTheBuiltInKeys) {
     SCOPED_TRACE(testing_app::standInName(s));
     TempDir dir;
     testing_app::placeStandIn(dir, "ads.json", s);
-    eng::Documents docs(dir.str(), "Plinkaroo");
+    eng::Documents docs(dir.str(), "fennowick", "Plinkaroo");
     size_t mark = eng::console().lines().size();
     app::AdKeys keys = app::loadAdKeys(docs, [](const char*) -> const char* { return nullptr; });
     EXPECT_EQ(keys.primarySdkKey, kBuiltInKey);

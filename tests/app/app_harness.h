@@ -164,6 +164,7 @@ class Game {
     opts.device.apiLevel = setup_.apiLevel;
     opts.device.pixelWidth = setup_.screenW;
     opts.device.pixelHeight = setup_.screenH;
+    app::useGameNames(opts);
     engine = std::make_unique<eng::Engine>(opts);
   }
   GameSetup setup_;

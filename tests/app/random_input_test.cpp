@@ -3,6 +3,7 @@
 // changes of scene to every name, some asked for while a change still runs. After
 // each chunk the state must be sane, and every run must end with the engine gone
 // and nothing crashed. A failure prints the seed and the chunk's input.
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <cmath>

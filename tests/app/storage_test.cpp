@@ -23,7 +23,7 @@ const nlohmann::json kDefaults = {{"adCount", 4}, {"showAdNum", 6}};
 
 TEST(KeyValueStore, FirstOpenWritesTheDefaults) {
   TempDir dir;
-  eng::Documents docs(dir.str(), "Plinkaroo");
+  eng::Documents docs(dir.str(), "fennowick", "Plinkaroo");
   eng::KeyValueStore store(docs, "store.json", kDefaults);
   EXPECT_EQ(nlohmann::json::parse(dir.read("store.json")), kDefaults);
   EXPECT_EQ(store.writes(), 1);
@@ -61,7 +61,7 @@ TEST(KeyValueStore, MergesMissingDefaultsAndKeepsStoredValues) {
     SCOPED_TRACE(c.stored);
     TempDir dir;
     dir.write("store.json", c.stored);
-    eng::Documents docs(dir.str(), "Plinkaroo");
+    eng::Documents docs(dir.str(), "fennowick", "Plinkaroo");
     eng::KeyValueStore store(docs, "store.json", kDefaults);
     EXPECT_EQ(store.contents(), c.expected);
     EXPECT_EQ(store.writes(), c.writes);
@@ -81,7 +81,7 @@ TEST(KeyValueStore, InvalidFileIsKeptAsideAndDefaultsUsed) {
     SCOPED_TRACE(bad.substr(0, 40));
     TempDir dir;
     dir.write("store.json", bad);
-    eng::Documents docs(dir.str(), "Plinkaroo");
+    eng::Documents docs(dir.str(), "fennowick", "Plinkaroo");
     eng::KeyValueStore store(docs, "store.json", kDefaults);
     EXPECT_EQ(store.contents(), kDefaults);
     EXPECT_EQ(store.keptAside(), "store.json.invalid");
@@ -92,7 +92,7 @@ TEST(KeyValueStore, InvalidFileIsKeptAsideAndDefaultsUsed) {
 
 TEST(KeyValueStore, EveryAssignmentRewritesTheWholeFile) {
   TempDir dir;
-  eng::Documents docs(dir.str(), "Plinkaroo");
+  eng::Documents docs(dir.str(), "fennowick", "Plinkaroo");
   {
     eng::KeyValueStore store(docs, "store.json", kDefaults);
     store.set("adCount", 5);
@@ -112,7 +112,7 @@ TEST(KeyValueStore, UnreadableFileIsNeverWrittenOver) {
     SCOPED_TRACE(testing_app::standInName(s));
     TempDir dir;
     testing_app::placeStandIn(dir, "store.json", s);
-    eng::Documents docs(dir.str(), "Plinkaroo");
+    eng::Documents docs(dir.str(), "fennowick", "Plinkaroo");
     size_t mark = eng::console().lines().size();
     eng::KeyValueStore store(docs, "store.json", kDefaults);
     EXPECT_EQ(store.contents(), kDefaults);
@@ -153,7 +153,7 @@ TEST(KeyValueStore, WriteThatFailsMidwayLeavesTheOldFileWhole) {
   TempDir dir;
   const std::string old = R"({"adCount":2,"showAdNum":9})";
   dir.write("store.json", old);
-  eng::Documents docs(dir.str(), "Plinkaroo");
+  eng::Documents docs(dir.str(), "fennowick", "Plinkaroo");
   eng::KeyValueStore store(docs, "store.json", kDefaults);
   {
     FileSizeLimit limit(4096);  // the new content is far longer: the write stops partway
@@ -171,7 +171,7 @@ TEST(KeyValueStore, WriteThatFailsMidwayLeavesTheOldFileWhole) {
 
 TEST(KeyValueStore, NumberFallsBackForMissingOrNonNumbers) {
   TempDir dir;
-  eng::Documents docs(dir.str(), "Plinkaroo");
+  eng::Documents docs(dir.str(), "fennowick", "Plinkaroo");
   eng::KeyValueStore store(docs, "store.json", kDefaults);
   store.set("name", "x");
   EXPECT_EQ(store.number("name", -7), -7);
@@ -181,7 +181,7 @@ TEST(KeyValueStore, NumberFallsBackForMissingOrNonNumbers) {
 
 TEST(Documents, WriteReplacesAndReadsBack) {
   TempDir dir;
-  eng::Documents docs(dir.str() + "/nested/docs", "Plinkaroo");  // made when missing
+  eng::Documents docs(dir.str() + "/nested/docs", "fennowick", "Plinkaroo");  // made when missing
   EXPECT_FALSE(docs.readable("appRate.txt"));
   EXPECT_FALSE(docs.read("appRate.txt").has_value());
   ASSERT_TRUE(docs.write("appRate.txt", "12"));
@@ -193,7 +193,7 @@ TEST(Documents, WriteReplacesAndReadsBack) {
 TEST(Documents, DirectoryInPlaceOfAFileIsNotReadable) {
   TempDir dir;
   std::filesystem::create_directory(dir.file("appRate.txt"));
-  eng::Documents docs(dir.str(), "Plinkaroo");
+  eng::Documents docs(dir.str(), "fennowick", "Plinkaroo");
   EXPECT_FALSE(docs.readable("appRate.txt"));
   EXPECT_FALSE(docs.read("appRate.txt").has_value());
   EXPECT_FALSE(docs.write("appRate.txt", "1"));  // reported on the console only
@@ -201,7 +201,7 @@ TEST(Documents, DirectoryInPlaceOfAFileIsNotReadable) {
 
 TEST(Documents, ReadsOnlyRegularFilesWithinTheLimit) {
   TempDir dir;
-  eng::Documents docs(dir.str(), "Plinkaroo");
+  eng::Documents docs(dir.str(), "fennowick", "Plinkaroo");
   dir.write("exact", std::string(1 << 20, 'a'));  // exactly 1 MiB still reads
   dir.write("empty", "");
   EXPECT_EQ(docs.load("exact").state, eng::FileState::Readable);

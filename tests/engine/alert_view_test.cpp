@@ -51,7 +51,9 @@ TEST_F(AlertViewTest, EveryButtonHoldsItsLabelAndAnswersForItself) {
   };
   for (const auto& labels : cases) {
     SCOPED_TRACE(labels.front());
-    eng::Engine e{eng::EngineOptions{}};
+    eng::EngineOptions opts;
+    opts.defaultFont = "Helvetica-Bold";  // the game's
+    eng::Engine e{opts};
     std::vector<int> answers;
     e.alerts().show("Please Rate This App", "How have you liked it so far?", labels,
                     [&](const eng::AlertEvent& ev) { answers.push_back(ev.index); });
@@ -67,6 +69,7 @@ TEST_F(AlertViewTest, EveryButtonHoldsItsLabelAndAnswersForItself) {
       auto [rect, label] = d.buttons[i];
       ASSERT_TRUE(rect && label) << i;
       EXPECT_EQ(label->text(), labels[i]);
+      EXPECT_EQ(label->font(), "Helvetica-Bold");  // the engine's font, as the game set it
       auto box = rect->contentBounds();
       double textWidth = eng::measureText(label->font(), label->fontSize(), labels[i]).x;
       EXPECT_GE(box.xMax - box.xMin, textWidth) << labels[i];

@@ -1,16 +1,13 @@
-// Text from outside in logs and dumps, and the run's one error boundary.
+// Text from outside in logs and dumps.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <stdexcept>
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/runner.h"
 #include "engine/script.h"
 
 namespace {
@@ -48,37 +45,6 @@ TEST(ScriptDump, InvalidUtf8InNamesAndLogStillGivesValidJson) {
   std::filesystem::remove(file);
   EXPECT_EQ(d["tree"]["children"].back()["name"], "bad\xEF\xBF\xBDname");
   EXPECT_EQ(d["log"].back(), "image: cannot read /tmp/a\xEF\xBF\xBD/b.png");
-}
-
-class RunGameDeath : public ::testing::Test {
- protected:
-  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-  eng::RunOptions headless() {
-    eng::RunOptions o;
-    o.headless = true;
-    o.assets = PLINKAROO_TEST_ASSETS;
-    o.script = "/dev/null";
-    return o;
-  }
-};
-
-TEST_F(RunGameDeath, AnythingThrownEndsTheRunWithOneLineAndCode1) {
-  auto throws = [](eng::Engine&, const eng::RunOptions&) -> std::shared_ptr<void> {
-    throw std::runtime_error("cannot open the window: no display");
-  };
-  EXPECT_EXIT(std::exit(eng::runGame(headless(), throws)), ::testing::ExitedWithCode(1),
-              "^plinkaroo: cannot open the window: no display\n$");
-}
-
-TEST_F(RunGameDeath, UnknownFirstSceneIsRefusedWithCode2) {
-  auto o = headless();
-  o.scene = "nowhere";
-  auto start = [](eng::Engine& e, const eng::RunOptions& opts) -> std::shared_ptr<void> {
-    e.scenes().add("somewhere", [] { return std::unique_ptr<eng::Scene>(); });
-    e.scenes().go(opts.scene, eng::Transition::None);
-    return nullptr;
-  };
-  EXPECT_EXIT(std::exit(eng::runGame(o, start)), ::testing::ExitedWithCode(2), "no scene named \"nowhere\"");
 }
 
 }  // namespace

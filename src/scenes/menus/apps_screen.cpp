@@ -1,16 +1,16 @@
 // More-games screen build, gate and tear-down.
 #include "scenes/menus/apps_screen.h"
 
-#include "app/config.h"
 #include "engine/close_button.h"
 #include "engine/widgets.h"
+#include "scenes/fonts.h"
 #include "scenes/menus/sibling_games.h"
 
 namespace menus {
 
 AppsScreen::AppsScreen(eng::Engine& engine, eng::StorePopups& popups, bool withGate)
     : engine_(engine), popups_(popups), withGate_(withGate) {
-  const double w = app::config::kContentWidth, h = app::config::kContentHeight;
+  const double w = eng::ContentArea::kWidth, h = eng::ContentArea::kHeight;
   group_ = eng::newGroup(nullptr);
   engine_.collectGarbage();
   click_ = engine_.audio().load("buttonpress.wav");
@@ -38,7 +38,7 @@ AppsScreen::AppsScreen(eng::Engine& engine, eng::StorePopups& popups, bool withG
     b->y = p.y;
   }
 
-  std::string font = app::config::fontFor(engine_.device().platformName);
+  std::string font = scenes::fontFor(engine_.device().platformName);
   auto close = eng::closeButtonSpec("closeButton", font, [this](const eng::ButtonEvent&) {
     playClick();
     leave(false);
@@ -57,7 +57,7 @@ void AppsScreen::buildGate() {
   gate_->name = "parental gate";
   gateState_ = "none";
 
-  auto backdrop = eng::newRect(gate_.get(), 0, 0, app::config::kContentWidth, app::config::kContentHeight);
+  auto backdrop = eng::newRect(gate_.get(), 0, 0, eng::ContentArea::kWidth, eng::ContentArea::kHeight);
   backdrop->fill = {0, 0, 0, 255};
   backdrop->alpha = 0.85;
   backdrop->id = "Parental Gate Back";

@@ -1,8 +1,8 @@
 // The loading scene template and its table.
 #include "scenes/menus/loading_scene.h"
 
-#include "app/config.h"
 #include "engine/widgets.h"
+#include "scenes/fonts.h"
 #include "scenes/play_scenes.h"
 
 namespace menus {
@@ -21,8 +21,8 @@ LoadingScene::LoadingScene(eng::Engine& engine, std::string target, std::functio
 
 eng::GroupPtr LoadingScene::create() {
   auto group = eng::newGroup(nullptr);
-  std::string font = app::config::fontFor(engine_.device().platformName);
-  const double w = app::config::kContentWidth, h = app::config::kContentHeight;
+  std::string font = scenes::fontFor(engine_.device().platformName);
+  const double w = eng::ContentArea::kWidth, h = eng::ContentArea::kHeight;
 
   auto bricks = eng::newImageRect(group.get(), "bricks.png", 1024, 768);
   bricks->x = w / 2;

@@ -1,7 +1,7 @@
 // Main screen build and tear-down.
 #include "scenes/menus/main_screen.h"
 
-#include "app/config.h"
+#include "scenes/fonts.h"
 
 namespace menus {
 
@@ -22,8 +22,8 @@ eng::GroupPtr MainScreen::create() {
     rateOffer_ = e.timers().after(kRateOfferMs, [&rate] { rate.offerRating(); });
   }
 
-  std::string font = app::config::fontFor(e.device().platformName);
-  const double cx = app::config::kContentWidth / 2, cy = app::config::kContentHeight / 2;
+  std::string font = scenes::fontFor(e.device().platformName);
+  const double cx = eng::ContentArea::kWidth / 2, cy = eng::ContentArea::kHeight / 2;
 
   auto bricks = eng::newImage(group_.get(), "bricks.png");
   bricks->x = cx;

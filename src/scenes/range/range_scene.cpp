@@ -2,8 +2,8 @@
 // frame handlers, and the raise that keeps the menu and the bars on top.
 #include "scenes/range/range_scene.h"
 
-#include "app/config.h"
 #include "engine/particles.h"
+#include "scenes/fonts.h"
 #include "scenes/range/shot_effects.h"
 
 namespace range {
@@ -46,7 +46,7 @@ eng::GroupPtr RangeScene::create() {
   e.physics().setGravity(slots_.gravity.x, slots_.gravity.y);
   e.physics().setScale(kPhysicsScale);
   // 8-11
-  font_ = app::config::fontFor(e.device().platformName);
+  font_ = scenes::fontFor(e.device().platformName);
   buildFrameObjects();
   // 12
   loadFrameSounds();

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "app/config.h"
 #include "engine/engine.h"
+#include "scenes/fonts.h"
 #include "scenes/menus/loading_scene.h"
 #include "scenes/menus/tab_menu.h"
 
@@ -20,7 +20,7 @@ class StubPlayScene : public eng::Scene, public menus::TabMenuHost {
     auto right = eng::newRect(group_.get(), 1024, -300, 100, 1200);
     auto left = eng::newRect(group_.get(), -100, -300, 100, 1200);
     click_ = engine_.audio().load("buttonpress.wav");
-    menu_->build({group_.get(), left, right, click_, app::config::fontFor(engine_.device().platformName),
+    menu_->build({group_.get(), left, right, click_, scenes::fontFor(engine_.device().platformName),
                   false, nullptr});
     menu_->raise();
     menu_->addMoreGames();

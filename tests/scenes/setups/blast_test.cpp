@@ -1,5 +1,6 @@
 // Blast bombs: the force rule, the timing of the circle, which bodies it pushes
 // and how hard, and what the tear-down leaves undone.
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>

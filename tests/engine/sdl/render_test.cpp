@@ -59,6 +59,7 @@ class RenderTest : public ::testing::Test {
     std::filesystem::create_directories(dir / "images");
     eng::EngineOptions o;
     o.assetsDir = dir.string();
+    o.windowTitle = "Target Practice";
     return o;
   }
   void SetUp() override {
@@ -523,7 +524,7 @@ TEST_F(RenderTest, ScreenshotsKeepTheirRendererUntilTheSizeChanges) {
   writePng("b.png", kBlue);
   auto a = eng::newImageRect(&stage(), "a.png", 100, 100, 0, 0);
   auto b = eng::newImageRect(&stage(), "b.png", 100, 100, 200, 0);
-  eng::OffscreenFrame& off = engine_.offscreen();
+  eng::OffscreenFrame& off = eng::offscreenFrame(engine_);
   EXPECT_EQ(off.cachedTextures(), 0u);
   frame();
   EXPECT_EQ(off.cachedTextures(), 2u);
@@ -610,7 +611,7 @@ TEST_F(WindowTest, OpensAtTheScreenSizeAndLetterboxes) {
   EXPECT_EQ(engine_.content().pixelWidth, 1280);
   EXPECT_EQ(engine_.content().pixelHeight, 600);
   EXPECT_DOUBLE_EQ(engine_.content().screenOriginX, -128);
-  EXPECT_STREQ(SDL_GetWindowTitle(w.sdlWindow()), "Plinkaroo");
+  EXPECT_STREQ(SDL_GetWindowTitle(w.sdlWindow()), "Target Practice");
   EXPECT_TRUE(SDL_GetWindowFlags(w.sdlWindow()) & SDL_WINDOW_RESIZABLE);
   w.present();
 }

@@ -1,0 +1,120 @@
+// Script commands belong to the engine whose services added them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/ads.h"
+#include "engine/display.h"
+#include "engine/engine.h"
+#include "engine/script.h"
+
+namespace {
+
+eng::ScriptResult run(eng::Engine& e, const std::string& lines) {
+  std::istringstream in(lines);
+  return eng::runScript(e, in, {});
+}
+
+// An engine with its own simulated networks, one placeholder showing.
+eng::EngineOptions withFont() {
+  eng::EngineOptions o;
+  o.defaultFont = "Liberation Serif";
+  return o;
+}
+
+// Every text under g.
+void textsOf(const eng::Group& g, std::vector<const eng::Text*>& out) {
+  for (auto& c : g.children()) {
+    if (auto* t = dynamic_cast<const eng::Text*>(c.get())) out.push_back(t);
+    if (auto* sub = dynamic_cast<const eng::Group*>(c.get())) textsOf(*sub, out);
+  }
+}
+
+struct AdWorld {
+  eng::Engine engine{withFont()};
+  std::unique_ptr<eng::Ads> ads = std::make_unique<eng::Ads>(engine, eng::AdMode::Fill, eng::AdProviders{"north", "south"});
+
+  AdWorld() {
+    ads->primary().init("key-0123456789", {}, nullptr);
+    ads->primary().load();
+    engine.advance(eng::Ads::kEventDelayMs + 20);
+    ads->primary().show({});
+  }
+};
+
+TEST(AdCommand, TwoEnginesEachCloseTheirOwnPlaceholder) {
+  AdWorld a, b;
+  ASSERT_EQ(a.ads->showing(), 1u);
+  ASSERT_EQ(b.ads->showing(), 1u);
+
+  auto r = run(a.engine, "ad close\n");
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(a.ads->showing(), 0u);
+  EXPECT_EQ(b.ads->showing(), 1u);
+
+  r = run(a.engine, "ad close\n");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.message, "no ad is showing");
+  EXPECT_EQ(b.ads->showing(), 1u);
+
+  // Once an engine's ads are gone the command goes with them; the other keeps its own.
+  a.ads.reset();
+  r = run(a.engine, "ad close\n");
+  EXPECT_EQ(r.message, "unknown command \"ad\"");
+  r = run(b.engine, "ad close\n");
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(b.ads->showing(), 0u);
+}
+
+TEST(AdPlaceholder, ProvidersAndFontComeFromTheGame) {
+  AdWorld w;
+  auto d = w.ads->dump();
+  EXPECT_EQ(d["initOrder"], (nlohmann::json{"north"}));
+  EXPECT_EQ(d["requests"]["north"], 1);
+  EXPECT_EQ(d["requests"]["south"], 0);
+  EXPECT_EQ(d["lastEvents"].back()["provider"], "north");
+
+  // The placeholder writes in the engine's font, its Close label too.
+  std::vector<const eng::Text*> texts;
+  textsOf(w.engine.overlay(), texts);
+  ASSERT_EQ(texts.size(), 3u);
+  for (auto* t : texts) EXPECT_EQ(t->font(), "Liberation Serif") << t->text();
+  EXPECT_EQ(texts[1]->text(), "placeholder interstitial: north");
+}
+
+TEST(ScriptCommands, AHandleRemovesOnlyTheCommandItAdded) {
+  eng::Engine e{eng::EngineOptions{}};
+  std::string said;
+  auto first = e.addScriptCommand("say", [&](const std::vector<std::string>&) -> std::string {
+    said = "first";
+    return "";
+  });
+  auto second = e.addScriptCommand("say", [&](const std::vector<std::string>& a) -> std::string {
+    said = a.size() > 1 ? a[1] : "second";
+    return a.size() > 2 ? "usage: say [WORD]" : "";
+  });
+  ASSERT_TRUE(run(e, "say hello\n").ok);
+  EXPECT_EQ(said, "hello");  // the later one replaced the first
+  EXPECT_EQ(run(e, "say a b\n").message, "usage: say [WORD]");
+
+  first.reset();  // the replaced command's handle leaves the newer one alone
+  ASSERT_TRUE(run(e, "say\n").ok);
+  EXPECT_EQ(said, "second");
+  second.reset();
+  EXPECT_EQ(run(e, "say\n").message, "unknown command \"say\"");
+}
+
+TEST(ScriptCommands, AHandleMayOutliveItsEngine) {
+  eng::ListenerHandle h;
+  {
+    eng::Engine e{eng::EngineOptions{}};
+    h = e.addScriptCommand("noop", [](const std::vector<std::string>&) { return std::string(); });
+  }
+  h.reset();  // the sanitizer build sees any use of the gone engine
+  EXPECT_FALSE(h.active());
+}
+
+}  // namespace

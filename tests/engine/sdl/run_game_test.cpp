@@ -1,0 +1,79 @@
+// The run's one error boundary, its refusals, and the game's names in what it says
+// and where it looks.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/runner.h"
+
+namespace {
+
+class RunGameDeath : public ::testing::Test {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+  // Every message of the run starts with the program's name.
+  eng::GameInfo game{"target-practice", "Target Practice", "", ""};
+  eng::RunOptions headless() {
+    eng::RunOptions o;
+    o.headless = true;
+    o.assets = PLINKAROO_TEST_ASSETS;
+    o.script = "/dev/null";
+    return o;
+  }
+};
+
+TEST_F(RunGameDeath, AnythingThrownEndsTheRunWithOneLineAndCode1) {
+  auto throws = [](eng::Engine&, const eng::RunOptions&) -> std::shared_ptr<void> {
+    throw std::runtime_error("cannot open the window: no display");
+  };
+  EXPECT_EXIT(std::exit(eng::runGame(game, headless(), throws)), ::testing::ExitedWithCode(1),
+              "^target-practice: cannot open the window: no display\n$");
+}
+
+TEST_F(RunGameDeath, UnknownFirstSceneIsRefusedWithCode2) {
+  auto o = headless();
+  o.scene = "nowhere";
+  auto start = [](eng::Engine& e, const eng::RunOptions& opts) -> std::shared_ptr<void> {
+    e.scenes().add("somewhere", [] { return std::unique_ptr<eng::Scene>(); });
+    e.scenes().go(opts.scene, eng::Transition::None);
+    return nullptr;
+  };
+  EXPECT_EXIT(std::exit(eng::runGame(game, o, start)), ::testing::ExitedWithCode(2),
+              "target-practice: no scene named \"nowhere\"");
+}
+
+TEST(GameNames, UsageIsHeadedAndIndentedByTheProgramsName) {
+  eng::GameInfo game{"tp", "", "", ""};
+  EXPECT_EQ(eng::usage(game, {"docs"}),
+            "usage: tp [--headless] [--script FILE] [--platform NAME] [--api-level N]\n"
+            "          [--model NAME] [--screen WxH] [--seed N] [--scene NAME] [--assets DIR] [--docs VALUE]\n");
+}
+
+// The program's own variable names the asset folder; the built-in one comes last.
+TEST(GameNames, AssetsAreFoundThroughTheProgramsVariable) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("target-practice-" + std::to_string(::getpid()));
+  for (const char* dir : {"env/images", "env/sounds", "built/images", "built/sounds"})
+    fs::create_directories(root / dir);
+  eng::GameInfo game{"target-practice", "", "", (root / "built").string()};
+
+  ::unsetenv("TARGET_PRACTICE_ASSETS");
+  EXPECT_EQ(eng::findAssets(game, ""), (root / "built").string());
+  ::setenv("TARGET_PRACTICE_ASSETS", (root / "env").c_str(), 1);
+  EXPECT_EQ(eng::findAssets(game, ""), (root / "env").string());
+  EXPECT_EQ(eng::findAssets(game, "given"), "given");
+  game.builtInAssets.clear();
+  ::unsetenv("TARGET_PRACTICE_ASSETS");
+  EXPECT_EQ(eng::findAssets(game, ""), "assets");  // nothing found: the plain name
+  fs::remove_all(root);
+}
+
+}  // namespace
