@@ -1,6 +1,8 @@
 // The simulated ad networks and their placeholder interstitials.
 #include "ads.h"
 
+#include "close_button.h"
+
 #include "engine.h"
 #include "widgets.h"
 
@@ -185,21 +187,11 @@ void Ads::showPlaceholder(SimulatedNetwork& net) {
   who->x = ContentArea::kWidth / 2;
   who->y = ContentArea::kHeight / 2 + 20;
   who->color = {200, 200, 200, 255};
-  ButtonSpec close;
-  close.id = "adCloseButton";
-  close.defaultFile = "ads-button-up.png";
-  close.overFile = "ads-button-press.png";
-  close.width = 152;
-  close.height = 43;
-  close.label = "Close";
-  close.font = engine_.defaultFont();
-  close.fontSize = 22;
-  close.labelColor = {0, 0, 0, 255};
   std::weak_ptr<Group> weak = g;
   std::weak_ptr<bool> alive = alive_;
-  close.onRelease = [this, weak, alive](const ButtonEvent&) {
+  auto close = closeButtonSpec("adCloseButton", engine_.defaultFont(), [this, weak, alive](const ButtonEvent&) {
     if (auto a = alive.lock(); a && *a) closeGroup(weak.lock().get());
-  };
+  });
   auto btn = newButton(g.get(), engine_.touches(), close);
   btn->x = c.screenOriginX + c.actualWidth - 96;
   btn->y = c.screenOriginY + 40;

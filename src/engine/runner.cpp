@@ -16,6 +16,7 @@
 #include "audio_device.h"
 #include "fonts.h"
 #include "log.h"
+#include "numbers.h"
 #include "random.h"
 #include "renderer.h"
 #include "screenshot.h"
@@ -28,24 +29,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool parseInt(const std::string& s, long long& out) {
-  try {
-    size_t used = 0;
-    out = std::stoll(s, &used);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
-}
-
 bool parseSize(const std::string& s, int& w, int& h) {
   auto xpos = s.find('x');
-  long long a = 0, b = 0;
-  if (xpos == std::string::npos || !parseInt(s.substr(0, xpos), a) || !parseInt(s.substr(xpos + 1), b))
-    return false;
-  if (a < 64 || b < 64 || a > 16384 || b > 16384) return false;
-  w = static_cast<int>(a);
-  h = static_cast<int>(b);
+  if (xpos == std::string::npos) return false;
+  auto a = parseWhole(std::string_view(s).substr(0, xpos), 64, 16384);
+  auto b = parseWhole(std::string_view(s).substr(xpos + 1), 64, 16384);
+  if (!a || !b) return false;
+  w = static_cast<int>(*a);
+  h = static_cast<int>(*b);
   return true;
 }
 
@@ -89,19 +80,20 @@ std::string parseOptions(int argc, char** argv, const std::set<std::string>& gam
     std::string key = a.substr(2);
     if (i + 1 >= argc) return "option " + a + " needs a value";
     std::string v = argv[++i];
-    long long n = 0;
     if (key == "platform") {
       out.platform = v;
     } else if (key == "model") {
       out.model = v;
     } else if (key == "api-level") {
-      if (!parseInt(v, n) || n < 0 || n > 1000) return "--api-level needs a whole number";
-      out.apiLevel = static_cast<int>(n);
+      auto n = parseWhole(v, 0, 1000);
+      if (!n) return "--api-level needs a whole number";
+      out.apiLevel = static_cast<int>(*n);
     } else if (key == "screen") {
       if (!parseSize(v, out.screenW, out.screenH)) return "--screen needs WIDTHxHEIGHT in pixels";
     } else if (key == "seed") {
-      if (!parseInt(v, n) || n < 0) return "--seed needs a whole number";
-      out.seed = static_cast<unsigned long long>(n);
+      auto n = parseWhole(v, 0);
+      if (!n) return "--seed needs a whole number";
+      out.seed = static_cast<unsigned long long>(*n);
     } else if (key == "scene") {
       out.scene = v;
     } else if (key == "script") {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine.h"
+#include "numbers.h"
 
 namespace eng {
 
@@ -14,13 +15,9 @@ namespace {
 
 // A finite number and nothing else ("inf", "nan" and overflowing text are not).
 bool toNumber(const std::string& s, double& out) {
-  try {
-    size_t used = 0;
-    out = std::stod(s, &used);
-    return used == s.size() && std::isfinite(out);
-  } catch (...) {
-    return false;
-  }
+  auto n = parseFinite(s);
+  if (n) out = *n;
+  return n.has_value();
 }
 
 bool toWhole(const std::string& s, int lo, int hi, int& out) {

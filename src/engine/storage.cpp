@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -256,18 +255,6 @@ nlohmann::json parseJsonLimited(const std::string& text) {
     }
   }
   return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-}
-
-std::optional<int> parseWholeNumber(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  size_t digitsFrom = text[0] == '-' ? 1 : 0;
-  if (digitsFrom == text.size()) return std::nullopt;
-  for (size_t i = digitsFrom; i < text.size(); ++i)
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-  int value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
 }
 
 }  // namespace eng

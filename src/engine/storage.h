@@ -100,9 +100,4 @@ inline constexpr double kMaxStoredNumber = 9007199254740992.0;  // 2^53
 // Parses JSON text nested at most kMaxJsonDepth deep; a discarded value otherwise.
 nlohmann::json parseJsonLimited(const std::string& text);
 
-// Reads a whole number written as an optional minus sign and decimal digits, within
-// the range of int; anything else (blank, spaces, signs, fractions, overflow) is
-// nullopt.
-std::optional<int> parseWholeNumber(const std::string& text);
-
 }  // namespace eng

@@ -223,34 +223,4 @@ TEST(Documents, ReadsOnlyRegularFilesWithinTheLimit) {
   }
 }
 
-TEST(ParseWholeNumber, AcceptsOnlyAnOptionalMinusAndDigitsInRange) {
-  struct Case {
-    const char* text;
-    std::optional<int> value;
-  };
-  const Case cases[] = {
-      {"1", 1},
-      {"-1", -1},
-      {"0", 0},
-      {"007", 7},
-      {"2147483647", 2147483647},
-      {"-2147483648", -2147483648},
-      {"2147483648", {}},
-      {"99999999999999999999", {}},
-      {"", {}},
-      {"-", {}},
-      {"+1", {}},
-      {" 1", {}},
-      {"1\n", {}},
-      {"1.5", {}},
-      {"0x10", {}},
-      {"abc", {}},
-      {"--1", {}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(eng::parseWholeNumber(c.text), c.value);
-  }
-}
-
 }  // namespace
