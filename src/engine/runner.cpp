@@ -13,6 +13,7 @@
 
 #include "assets.h"
 #include "fonts.h"
+#include "image_preload.h"
 #include "log.h"
 #include "random.h"
 #include "renderer.h"
@@ -201,7 +202,10 @@ void reportFirstFrame() {
 }
 
 int runWindow(Engine& engine, const RunOptions& opts) {
+  // The first frame's images decode on other cores while the window opens.
+  auto images = std::make_unique<ImagePreload>(imagesToDraw(engine));
   Window window(engine, engine.content().pixelWidth, engine.content().pixelHeight);
+  window.renderer().usePreloaded(std::move(images));
   engine.setGarbageHook([&window] { window.renderer().purgeUnused(); });
   window.present();
   if (quitAfterFirstFrame()) {
