@@ -44,6 +44,15 @@ void ImagePreload::work() {
 void ImagePreload::decode(Slot& slot) {
   SDL_Surface* s = IMG_Load(slot.path.c_str());
   std::string error = s ? "" : IMG_GetError();
+  // SDL's renderers all turn a 24-bit picture into an RGB888 texture, and that
+  // widening costs more than the upload: done here, the texture takes the pixels as
+  // they are.
+  if (s && s->format->BytesPerPixel == 3 && !s->format->palette && !SDL_HasColorKey(s)) {
+    if (SDL_Surface* wide = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB888, 0)) {
+      SDL_FreeSurface(s);
+      s = wide;
+    }
+  }
   {
     std::lock_guard lock(mutex_);
     slot.surface = s;
