@@ -57,8 +57,8 @@ class Renderer {
   // While set, every frame appends what it draws to the list (null stops).
   void recordInto(DrawList* list) { record_ = list; }
   // Images decoded ahead of the next frame: the cache takes their surfaces instead
-  // of decoding them again. Dropped once that frame is drawn.
-  void usePreloaded(std::unique_ptr<ImagePreload> images) { preload_ = std::move(images); }
+  // of decoding them again. Let go once that frame is drawn.
+  void usePreloaded(std::shared_ptr<ImagePreload> images) { preload_ = std::move(images); }
 
  private:
   struct Cached {
@@ -88,7 +88,7 @@ class Renderer {
   Engine& engine_;
   long frame_ = 0;
   DrawList* record_ = nullptr;
-  std::unique_ptr<ImagePreload> preload_;
+  std::shared_ptr<ImagePreload> preload_;
   std::map<std::string, Cached> images_;
   std::map<TextKey, Cached> texts_;
 };

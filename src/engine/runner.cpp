@@ -203,7 +203,7 @@ void reportFirstFrame() {
 
 int runWindow(Engine& engine, const RunOptions& opts) {
   // The first frame's images decode on other cores while the window opens.
-  auto images = std::make_unique<ImagePreload>(imagesToDraw(engine));
+  auto images = std::make_shared<ImagePreload>(imagesToDraw(engine));
   Window window(engine, engine.content().pixelWidth, engine.content().pixelHeight);
   window.renderer().usePreloaded(std::move(images));
   engine.setGarbageHook([&window] { window.renderer().purgeUnused(); });
