@@ -12,6 +12,7 @@
 
 #include "engine.h"
 #include "fonts.h"
+#include "image_preload.h"
 #include "log.h"
 
 namespace eng {

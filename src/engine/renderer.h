@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "display.h"
-#include "image_preload.h"
 
 namespace eng {
 
 class Engine;
+class ImagePreload;
 
 struct TextureDeleter {
   void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
