@@ -4,8 +4,8 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <set>
-#include <system_error>
 
 #include "engine.h"
 
@@ -21,17 +21,24 @@ ImagePreload::ImagePreload(const std::vector<std::string>& paths, unsigned threa
   if (slots_.empty()) return;
   // Started here, so that the workers do not race to load the PNG decoder.
   IMG_Init(IMG_INIT_PNG);
+  // SDL's own threads: SDL frees the error text each one keeps when it ends. When
+  // fewer start (or none), take() decodes what no worker got to.
   size_t n = std::min<size_t>(threads, slots_.size());
-  try {
-    while (workers_.size() < n) workers_.emplace_back([this] { work(); });
-  } catch (const std::system_error&) {
-    // Fewer workers (or none): take() decodes what no worker got to.
+  while (workers_.size() < n) {
+    SDL_Thread* t = SDL_CreateThread(
+        [](void* self) {
+          static_cast<ImagePreload*>(self)->work();
+          return 0;
+        },
+        "image decode", this);
+    if (!t) break;
+    workers_.push_back(t);
   }
 }
 
 ImagePreload::~ImagePreload() {
   stop_ = true;
-  for (std::thread& t : workers_) t.join();
+  for (SDL_Thread* t : workers_) SDL_WaitThread(t, nullptr);
   for (auto& s : slots_)
     if (!s->taken) SDL_FreeSurface(s->surface);
 }

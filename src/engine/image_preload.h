@@ -10,7 +10,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace eng {
@@ -50,7 +49,7 @@ class ImagePreload {
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
   std::condition_variable decoded_;
-  std::vector<std::thread> workers_;
+  std::vector<SDL_Thread*> workers_;  // waited for on the way out
 };
 
 // The image files the engine's stage and overlay would draw now, as paths, in
