@@ -12,6 +12,7 @@
 
 #include "engine.h"
 #include "fonts.h"
+#include "image_preload.h"
 #include "log.h"
 
 namespace eng {
@@ -70,6 +71,7 @@ void Renderer::draw() {
   Affine screen = engine_.content().pixelTransform();
   drawNode(engine_.stage(), screen, 1);
   drawNode(engine_.overlay(), screen, 1);
+  preload_.reset();
 }
 
 void Renderer::purgeUnused(int frames) {
@@ -208,10 +210,17 @@ Renderer::Tex Renderer::imageTexture(const std::string& file) {
   auto it = images_.find(file);
   if (it == images_.end()) {
     std::string path = engine_.imagePath(file);
-    Cached c = cache(IMG_Load(path.c_str()));
+    SDL_Surface* s = nullptr;
+    std::string error;
+    if (!preload_ || !preload_->take(path, s, error)) {
+      s = IMG_Load(path.c_str());
+      if (!s) error = IMG_GetError();
+    }
+    bool decoded = s != nullptr;
+    Cached c = cache(s);
     static std::set<std::string> reported;  // every renderer (screenshots too) tells once
     if (!c.texture && reported.insert(file).second)
-      console().line("image: cannot load " + path + ": " + IMG_GetError());
+      console().line("image: cannot load " + path + ": " + (decoded ? IMG_GetError() : error));
     it = images_.emplace(file, std::move(c)).first;
   }
   it->second.lastUsed = frame_;

@@ -14,6 +14,7 @@
 namespace eng {
 
 class Engine;
+class ImagePreload;
 
 struct TextureDeleter {
   void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
@@ -55,6 +56,9 @@ class Renderer {
   size_t cachedTextures() const { return images_.size() + texts_.size(); }
   // While set, every frame appends what it draws to the list (null stops).
   void recordInto(DrawList* list) { record_ = list; }
+  // Images decoded ahead of the next frame: the cache takes their surfaces instead
+  // of decoding them again. Let go once that frame is drawn.
+  void usePreloaded(std::shared_ptr<ImagePreload> images) { preload_ = std::move(images); }
 
  private:
   struct Cached {
@@ -84,6 +88,7 @@ class Renderer {
   Engine& engine_;
   long frame_ = 0;
   DrawList* record_ = nullptr;
+  std::shared_ptr<ImagePreload> preload_;
   std::map<std::string, Cached> images_;
   std::map<TextKey, Cached> texts_;
 };

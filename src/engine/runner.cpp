@@ -15,6 +15,7 @@
 #include "assets.h"
 #include "audio_device.h"
 #include "fonts.h"
+#include "image_preload.h"
 #include "log.h"
 #include "numbers.h"
 #include "random.h"
@@ -204,7 +205,10 @@ void reportFirstFrame() {
 }
 
 int runWindow(const GameInfo& game, Engine& engine, const RunOptions& opts) {
+  // The first frame's images decode on other cores while the window opens.
+  auto images = std::make_shared<ImagePreload>(imagesToDraw(engine));
   Window window(engine, engine.content().pixelWidth, engine.content().pixelHeight);
+  window.renderer().usePreloaded(std::move(images));
   engine.setGarbageHook([&window] { window.renderer().purgeUnused(); });
   window.present();
   if (quitAfterFirstFrame(game)) {
