@@ -151,13 +151,15 @@ int main(int argc, char** argv) {
     }
     long afterAll = peakRssKb();
     if (code == 0) {
-      double growth = after24 > 0 ? 100.0 * static_cast<double>(afterAll - after24) / static_cast<double>(after24) : 0;
+      double growth =
+          after24 > 0 ? 100.0 * static_cast<double>(afterAll - after24) / static_cast<double>(after24) : 0;
       std::printf("app memory: %d scene visits (all 24 play scenes and their loading scenes), drawn\n",
                   visits);
-      std::printf("app memory peak RSS: ours %ld kB after %d visits, baseline %ld kB after 24, ratio %.3f "
-                  "(%+.1f %%, target within 5 %%)\n",
-                  afterAll, visits, after24, after24 > 0 ? static_cast<double>(afterAll) / static_cast<double>(after24) : 0.0,
-                  growth);
+      std::printf(
+          "app memory peak RSS: ours %ld kB after %d visits, baseline %ld kB after 24, ratio %.3f "
+          "(%+.1f %%, target within 5 %%)\n",
+          afterAll, visits, after24,
+          after24 > 0 ? static_cast<double>(afterAll) / static_cast<double>(after24) : 0.0, growth);
     }
     game.reset();
     renderer.reset();

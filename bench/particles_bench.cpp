@@ -123,8 +123,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   double ours = reporter.ns("BM_ParticleUpdate1000"), base = reporter.ns("BM_HandWrittenLoop1000");
   if (ours > 0 && base > 0)
-    std::printf("particles, frame with 1,000 live: ours %.1f us, baseline %.1f us (hand-written loop), ratio %.2f\n",
-                ours / 1e3, base / 1e3, ours / base);
+    std::printf(
+        "particles, frame with 1,000 live: ours %.1f us, baseline %.1f us (hand-written loop), ratio %.2f\n",
+        ours / 1e3, base / 1e3, ours / base);
   benchmark::Shutdown();
   return 0;
 }

@@ -22,8 +22,8 @@ namespace {
 constexpr double kUnitsPerMetre = 40;
 constexpr double kGravity = 4.9;
 constexpr double kDt = 1.0 / 60;
-constexpr int kSteps = 600;        // ten seconds of play per run
-constexpr int kShotEvery = 6;      // steps between bullets
+constexpr int kSteps = 600;    // ten seconds of play per run
+constexpr int kShotEvery = 6;  // steps between bullets
 constexpr int kColumns = 7, kRows = 8;
 constexpr double kCanW = 24, kCanH = 40;
 constexpr double kStandLeft = 665, kStandTop = 420, kStandW = 240, kStandH = 24;
@@ -77,9 +77,10 @@ struct EngineWorld {
     wallMat.bounce = 0.2;
     for (const Box& w : kWalls) {
       auto wall = eng::newRect(scene.get(), w.cx - w.w / 2, w.cy - w.h / 2, w.w, w.h);
-      physics.addBody(wall, eng::BodyType::Static, wallMat).addCollisionListener([](const eng::CollisionEvent& ev) {
-        if (ev.phase == eng::CollisionPhase::Began) ev.other->removeSelf();
-      });
+      physics.addBody(wall, eng::BodyType::Static, wallMat)
+          .addCollisionListener([](const eng::CollisionEvent& ev) {
+            if (ev.phase == eng::CollisionPhase::Began) ev.other->removeSelf();
+          });
     }
     standBody.addCollisionListener([](const eng::CollisionEvent& ev) {
       if (ev.phase == eng::CollisionPhase::Began && ev.other->type == "bullet") ev.other->removeSelf();
@@ -119,15 +120,18 @@ class BareWorld : public b2ContactListener {
  public:
   BareWorld() : world_(b2Vec2(0, static_cast<float>(kGravity))) {
     world_.SetContactListener(this);
-    add(b2_staticBody, {kStandLeft + kStandW / 2, kStandTop + kStandH / 2, kStandW, kStandH}, 1, 0.5, 0, Kind::Stand);
+    add(b2_staticBody, {kStandLeft + kStandW / 2, kStandTop + kStandH / 2, kStandW, kStandH}, 1, 0.5, 0,
+        Kind::Stand);
     for (int row = 0; row < kRows; ++row)
-      for (int col = 0; col < kColumns; ++col) add(b2_dynamicBody, canBox(col, row), 0.2, 0.1, 0.5, Kind::Can);
+      for (int col = 0; col < kColumns; ++col)
+        add(b2_dynamicBody, canBox(col, row), 0.2, 0.1, 0.5, Kind::Can);
     for (const Box& w : kWalls) add(b2_staticBody, w, 1, 0.3, 0.2, Kind::Wall);
   }
 
   void step(int i) {
     if (i % kShotEvery == 0) fire();
-    world_.Step(static_cast<float>(kDt), eng::Physics::kVelocityIterations, eng::Physics::kPositionIterations);
+    world_.Step(static_cast<float>(kDt), eng::Physics::kVelocityIterations,
+                eng::Physics::kPositionIterations);
     for (b2Body* b : doomed_) world_.DestroyBody(b);
     doomed_.clear();
   }
@@ -157,7 +161,8 @@ class BareWorld : public b2ContactListener {
               bool bullet = false) {
     b2BodyDef def;
     def.type = type;
-    def.position.Set(static_cast<float>(box.cx / kUnitsPerMetre), static_cast<float>(box.cy / kUnitsPerMetre));
+    def.position.Set(static_cast<float>(box.cx / kUnitsPerMetre),
+                     static_cast<float>(box.cy / kUnitsPerMetre));
     def.bullet = bullet;
     def.userData.pointer = static_cast<uintptr_t>(kind);
     b2Body* body = world_.CreateBody(&def);
@@ -204,7 +209,8 @@ void BM_EnginePhysics(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["bodies_left"] = static_cast<double>(left);
-  state.counters["steps"] = benchmark::Counter(static_cast<double>(kSteps) * static_cast<double>(state.iterations()));
+  state.counters["steps"] =
+      benchmark::Counter(static_cast<double>(kSteps) * static_cast<double>(state.iterations()));
 }
 
 void BM_BareBox2D(benchmark::State& state) {
@@ -220,7 +226,8 @@ void BM_BareBox2D(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["bodies_left"] = static_cast<double>(left);
-  state.counters["steps"] = benchmark::Counter(static_cast<double>(kSteps) * static_cast<double>(state.iterations()));
+  state.counters["steps"] =
+      benchmark::Counter(static_cast<double>(kSteps) * static_cast<double>(state.iterations()));
 }
 
 // Both sides in turn within each iteration, so that a busy machine slows them

@@ -46,8 +46,9 @@ int main() {
   std::printf("  frame update (input..physics, no drawing)  p50 %.4f ms  p99 %.4f ms\n", u50, u99);
   std::printf("  Physics::step (step + sync + events)       p50 %.4f ms  p99 %.4f ms\n", s50, s99);
   std::printf("  bare b2World::Step                         p50 %.4f ms  p99 %.4f ms\n", w50, w99);
-  std::printf("range play, Setup 1 frame update p99: ours %.4f ms, baseline %.4f ms (bare b2World::Step p99), "
-              "ratio %.2f (target at most 1.5)\n",
-              u99, w99, w99 > 0 ? u99 / w99 : 0.0);
+  std::printf(
+      "range play, Setup 1 frame update p99: ours %.4f ms, baseline %.4f ms (bare b2World::Step p99), "
+      "ratio %.2f (target at most 1.5)\n",
+      u99, w99, w99 > 0 ? u99 / w99 : 0.0);
   return 0;
 }

@@ -44,8 +44,8 @@ int main() {
     lo = std::min(lo, percentile(cost[s.title], 50));
     hi = std::max(hi, percentile(cost[s.title], 50));
   }
-  std::printf("range scene change, Setups 1 to 8 build + tear-down p50: ours %.3f to %.3f ms (no baseline)\n", lo,
-              hi);
+  std::printf("range scene change, Setups 1 to 8 build + tear-down p50: ours %.3f to %.3f ms (no baseline)\n",
+              lo, hi);
 
   return 0;
 }

@@ -26,7 +26,8 @@ AdPacing::AdPacing(eng::Engine& engine, eng::KeyValueStore& store, eng::Ads& ads
     : engine_(engine), store_(store), ads_(ads) {}
 
 void AdPacing::initNetworks(const AdKeys& keys) {
-  const std::string& appId = engine_.device().isAndroid() ? keys.fallbackAppIdAndroid : keys.fallbackAppIdOther;
+  const std::string& appId =
+      engine_.device().isAndroid() ? keys.fallbackAppIdAndroid : keys.fallbackAppIdOther;
   ads_.fallback().init(appId, {{"provider", config::kFallbackProvider}},
                        [this](const eng::AdEvent& ev) { onFallbackEvent(ev); });
   ads_.primary().init(keys.primarySdkKey, {{"verboseLogging", false}},

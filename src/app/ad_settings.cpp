@@ -36,7 +36,8 @@ nlohmann::json readSettingsFile(const eng::Documents& docs) {
   }
   auto parsed = eng::parseJsonLimited(r.content);
   if (!parsed.is_object()) {
-    eng::console().line(std::string("ads: ") + kAdSettingsFile + " is not a JSON object; using the built-in keys");
+    eng::console().line(std::string("ads: ") + kAdSettingsFile +
+                        " is not a JSON object; using the built-in keys");
     return nlohmann::json::object();
   }
   return parsed;
@@ -78,9 +79,11 @@ std::string pick(const Source& src, const nlohmann::json& file, const EnvLookup&
 AdKeys loadAdKeys(const eng::Documents& docs, const EnvLookup& env) {
   nlohmann::json file = readSettingsFile(docs);
   const std::string builtInKey(config::kPrimarySdkKey);
-  return {pick({kPrimarySdkKeyVar, "primarySdkKey", builtInKey.c_str(), isSdkKey}, file, env),
-          pick({kFallbackAppIdAndroidVar, "fallbackAppIdAndroid", config::kFallbackAppIdAndroid, isAppId}, file, env),
-          pick({kFallbackAppIdOtherVar, "fallbackAppIdOther", config::kFallbackAppIdOther, isAppId}, file, env)};
+  return {
+      pick({kPrimarySdkKeyVar, "primarySdkKey", builtInKey.c_str(), isSdkKey}, file, env),
+      pick({kFallbackAppIdAndroidVar, "fallbackAppIdAndroid", config::kFallbackAppIdAndroid, isAppId}, file,
+           env),
+      pick({kFallbackAppIdOtherVar, "fallbackAppIdOther", config::kFallbackAppIdOther, isAppId}, file, env)};
 }
 
 }  // namespace app

@@ -2,7 +2,6 @@
 #include "ads.h"
 
 #include "close_button.h"
-
 #include "engine.h"
 #include "widgets.h"
 
@@ -189,9 +188,10 @@ void Ads::showPlaceholder(SimulatedNetwork& net) {
   who->color = {200, 200, 200, 255};
   std::weak_ptr<Group> weak = g;
   std::weak_ptr<bool> alive = alive_;
-  auto close = closeButtonSpec("adCloseButton", engine_.defaultFont(), [this, weak, alive](const ButtonEvent&) {
-    if (auto a = alive.lock(); a && *a) closeGroup(weak.lock().get());
-  });
+  auto close =
+      closeButtonSpec("adCloseButton", engine_.defaultFont(), [this, weak, alive](const ButtonEvent&) {
+        if (auto a = alive.lock(); a && *a) closeGroup(weak.lock().get());
+      });
   auto btn = newButton(g.get(), engine_.touches(), close);
   btn->x = c.screenOriginX + c.actualWidth - 96;
   btn->y = c.screenOriginY + 40;
@@ -229,7 +229,8 @@ nlohmann::json Ads::dump() const {
   for (auto& e : lastEvents_) events.push_back(e);
   return {{"mode", adModeName(mode_)},
           {"initOrder", initOrder_},
-          {"keys", {{primary_->name(), maskKey(primary_->key())}, {fallback_->name(), maskKey(fallback_->key())}}},
+          {"keys",
+           {{primary_->name(), maskKey(primary_->key())}, {fallback_->name(), maskKey(fallback_->key())}}},
           {"requests", {{primary_->name(), primary_->requests}, {fallback_->name(), fallback_->requests}}},
           {"shown", shown_},
           {"showing", open_.size()},

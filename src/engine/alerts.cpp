@@ -5,8 +5,8 @@
 
 namespace eng {
 
-uint64_t Alerts::show(const std::string& title, const std::string& message,
-                      std::vector<std::string> buttons, Fn callback) {
+uint64_t Alerts::show(const std::string& title, const std::string& message, std::vector<std::string> buttons,
+                      Fn callback) {
   if (buttons.size() > 3) buttons.resize(3);
   Open o{{nextId_++, title, message, std::move(buttons)}, std::move(callback)};
   open_.push_back(std::move(o));

@@ -27,8 +27,8 @@ class Alerts {
  public:
   using Fn = std::function<void(const AlertEvent&)>;
 
-  uint64_t show(const std::string& title, const std::string& message,
-                std::vector<std::string> buttons, Fn callback);
+  uint64_t show(const std::string& title, const std::string& message, std::vector<std::string> buttons,
+                Fn callback);
   // Closes the alert; its callback hears "cancelled". Unknown ids do nothing.
   void cancel(uint64_t id);
   // The player's answer to the topmost alert: a 1-based button index, or 0 to cancel.

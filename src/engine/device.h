@@ -8,7 +8,7 @@ namespace eng {
 struct Device {
   std::string platformName = "Linux";  // "Android" makes the game behave as on Android
   std::string model = "Desktop";
-  int apiLevel = 0;                    // Android API level; 0 when there is none
+  int apiLevel = 0;  // Android API level; 0 when there is none
   int pixelWidth = 1024, pixelHeight = 600;
 
   // Recorded system-UI state: real phones act on these, the desktop only records.

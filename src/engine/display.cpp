@@ -149,7 +149,9 @@ bool Group::hitTest(Vec2 content) const {
 // ---- factories ----
 
 Measure& measure() {
-  static Measure m{[](const std::string&) { return Vec2{0, 0}; },
+  static Measure m{[](const std::string&) {
+                     return Vec2{0, 0};
+                   },
                    [](const std::string&, double size, const std::string& text) {
                      return Vec2{0.5 * size * static_cast<double>(text.size()), size};
                    }};
@@ -180,8 +182,8 @@ std::shared_ptr<Image> newImageRect(Group* parent, const std::string& file, doub
   return newImageRect(parent, file, w, h, 0, 0);
 }
 
-std::shared_ptr<Image> newImageRect(Group* parent, const std::string& file, double w, double h,
-                                    double left, double top) {
+std::shared_ptr<Image> newImageRect(Group* parent, const std::string& file, double w, double h, double left,
+                                    double top) {
   auto img = std::make_shared<Image>();
   img->file = file;
   img->width = w;

@@ -182,8 +182,8 @@ GroupPtr newGroup(Group* parent);
 std::shared_ptr<Image> newImage(Group* parent, const std::string& file);
 std::shared_ptr<Image> newImage(Group* parent, const std::string& file, double left, double top);
 std::shared_ptr<Image> newImageRect(Group* parent, const std::string& file, double w, double h);
-std::shared_ptr<Image> newImageRect(Group* parent, const std::string& file, double w, double h,
-                                    double left, double top);
+std::shared_ptr<Image> newImageRect(Group* parent, const std::string& file, double w, double h, double left,
+                                    double top);
 std::shared_ptr<RectShape> newRect(Group* parent, double left, double top, double w, double h);
 std::shared_ptr<CircleShape> newCircle(Group* parent, double cx, double cy, double r);
 std::shared_ptr<Text> newText(Group* parent, const std::string& text, double left, double top,

@@ -173,7 +173,7 @@ class Engine {
   std::unique_ptr<Particles> particles_;  // its layer lives in the stage
   std::unique_ptr<AlertView> alertView_;
   std::map<std::type_index, std::shared_ptr<void>> backEnds_;  // screenshots' renderer, ...
-  Alerts alerts_;  // holds the answer callbacks
+  Alerts alerts_;                                              // holds the answer callbacks
   TimerQueue timers_;
   TweenSet tweens_;
   TouchRouter touches_;

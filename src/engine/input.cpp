@@ -7,19 +7,28 @@ namespace eng {
 
 const char* phaseName(TouchPhase p) {
   switch (p) {
-    case TouchPhase::Began: return "began";
-    case TouchPhase::Moved: return "moved";
-    case TouchPhase::Ended: return "ended";
-    default: return "cancelled";
+    case TouchPhase::Began:
+      return "began";
+    case TouchPhase::Moved:
+      return "moved";
+    case TouchPhase::Ended:
+      return "ended";
+    default:
+      return "cancelled";
   }
 }
 
 bool parsePhase(const std::string& s, TouchPhase& out) {
-  if (s == "began") out = TouchPhase::Began;
-  else if (s == "moved") out = TouchPhase::Moved;
-  else if (s == "ended") out = TouchPhase::Ended;
-  else if (s == "cancelled") out = TouchPhase::Cancelled;
-  else return false;
+  if (s == "began")
+    out = TouchPhase::Began;
+  else if (s == "moved")
+    out = TouchPhase::Moved;
+  else if (s == "ended")
+    out = TouchPhase::Ended;
+  else if (s == "cancelled")
+    out = TouchPhase::Cancelled;
+  else
+    return false;
   return true;
 }
 

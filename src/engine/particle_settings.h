@@ -40,8 +40,8 @@ struct ParticleTypeSpec {
   double fadeOutDelay = 0;
 
   double startScale = 1;
-  double scaleVariation = 0;            // plus a random amount from 0 up to this
-  double scaleInSpeed = 0;              // per second until the scale-out delay
+  double scaleVariation = 0;              // plus a random amount from 0 up to this
+  double scaleInSpeed = 0;                // per second until the scale-out delay
   std::optional<double> scaleOutSpeed{};  // none by default; below 0.001 removes it
   double scaleOutDelay = 0;
   std::optional<double> maxScale{};  // no upper limit by default

@@ -1,7 +1,6 @@
 // The particle effects kit: registries, emission and the per-update step.
 #include "particles.h"
 
-
 #include <algorithm>
 
 #include "engine.h"
@@ -16,7 +15,6 @@ constexpr double kMarkerRadius = 6;
 void complain(const std::string& what) { console().line("particles: " + what); }
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
-
 
 Bounds contentBoundsOf(const Affine& toLayer) {
   Bounds b;

@@ -21,9 +21,12 @@ constexpr double kDegPerRad = 180.0 / kPi;
 
 b2BodyType toBox2D(BodyType t) {
   switch (t) {
-    case BodyType::Static: return b2_staticBody;
-    case BodyType::Kinematic: return b2_kinematicBody;
-    case BodyType::Dynamic: break;
+    case BodyType::Static:
+      return b2_staticBody;
+    case BodyType::Kinematic:
+      return b2_kinematicBody;
+    case BodyType::Dynamic:
+      break;
   }
   return b2_dynamicBody;
 }
@@ -213,8 +216,7 @@ Physics::~Physics() { stop(); }
 
 void Physics::start() {
   if (world_) return;
-  world_ = std::make_unique<b2World>(
-      b2Vec2(static_cast<float>(gravity_.x), static_cast<float>(gravity_.y)));
+  world_ = std::make_unique<b2World>(b2Vec2(static_cast<float>(gravity_.x), static_cast<float>(gravity_.y)));
   world_->SetContactListener(contacts_.get());
 }
 
@@ -356,15 +358,14 @@ JointRef Physics::newPivotJoint(const DisplayPtr& a, const DisplayPtr& b, double
   auto rb = dynamic_cast<BodyAttachment*>(b ? b->attachment() : nullptr);
   auto recA = ra ? ra->record() : nullptr;
   auto recB = rb ? rb->record() : nullptr;
-  if (!world_ || !recA || !recB || recA->dead || recB->dead || !recA->body || !recB->body ||
-      recA == recB) {
+  if (!world_ || !recA || !recB || recA->dead || recB->dead || !recA->body || !recB->body || recA == recB) {
     console().line("physics: a pivot joint needs two different bodies");
     return {};
   }
   b2RevoluteJointDef def;
-  def.Initialize(recA->body, recB->body,
-                 b2Vec2(static_cast<float>(anchorX / unitsPerMetre_),
-                        static_cast<float>(anchorY / unitsPerMetre_)));
+  def.Initialize(
+      recA->body, recB->body,
+      b2Vec2(static_cast<float>(anchorX / unitsPerMetre_), static_cast<float>(anchorY / unitsPerMetre_)));
   def.collideConnected = false;
   def.enableLimit = false;
   auto rec = std::make_shared<JointRecord>();

@@ -192,8 +192,7 @@ class Physics {
 
   // A pivot with no rotation limit at a content point; the two bodies do not
   // collide with each other while joined.
-  JointRef newPivotJoint(const DisplayPtr& a, const DisplayPtr& b, double anchorX,
-                         double anchorY);
+  JointRef newPivotJoint(const DisplayPtr& a, const DisplayPtr& b, double anchorX, double anchorY);
 
   // One world step, then the objects take their bodies' places, then collision
   // listeners run, then bodies removed meanwhile leave the world.

@@ -43,7 +43,8 @@ void ContactTracker::EndContact(b2Contact* contact) {
 
 void ContactTracker::record(CollisionPhase phase, BodyRecord* a, BodyRecord* b) {
   if (a->dead || b->dead) return;
-  events_.push_back({phase, a->shared_from_this(), b->shared_from_this(), a->objRef.lock(), b->objRef.lock()});
+  events_.push_back(
+      {phase, a->shared_from_this(), b->shared_from_this(), a->objRef.lock(), b->objRef.lock()});
 }
 
 void ContactTracker::forget(const BodyRecord* rec) {

@@ -7,14 +7,13 @@
 #include "display.h"
 #include "physics.h"
 
-
 namespace eng {
 
 class Physics;
 
 struct BodyRecord : std::enable_shared_from_this<BodyRecord> {
   Physics* physics = nullptr;
-  b2Body* body = nullptr;       // null once destroyed
+  b2Body* body = nullptr;        // null once destroyed
   DisplayObject* obj = nullptr;  // null once the object has left or died
   std::weak_ptr<DisplayObject> objRef;
   bool dead = false;  // released: no event, no sync, destroyed after the step

@@ -71,9 +71,8 @@ HullResult convexHull(const std::vector<double>& flat, double factor) {
   std::vector<Vec2> pts;
   for (size_t i = 0; i + 1 < flat.size(); i += 2) {
     Vec2 p{flat[i] * factor, flat[i + 1] * factor};
-    bool near = std::any_of(pts.begin(), pts.end(), [&](Vec2 q) {
-      return std::hypot(p.x - q.x, p.y - q.y) < kWeldMetres;
-    });
+    bool near = std::any_of(pts.begin(), pts.end(),
+                            [&](Vec2 q) { return std::hypot(p.x - q.x, p.y - q.y) < kWeldMetres; });
     if (!near) pts.push_back(p);
   }
   if (pts.size() < 3) {

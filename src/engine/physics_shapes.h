@@ -9,7 +9,6 @@
 #include "display.h"
 #include "physics.h"
 
-
 namespace eng {
 
 // The convex hull of a flat x, y list, or nothing (with the reason) when it is

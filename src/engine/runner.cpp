@@ -253,7 +253,8 @@ std::string checkInputs(const GameInfo& game, const RunOptions& opts, const std:
     if (fs::is_directory(opts.script, ec)) return "cannot read script " + opts.script + ": it is a folder";
   }
   if (!isAssetFolder(assets)) {
-    std::string where = opts.assets.empty() ? "looked in " + joined(assetPlaces(game)) : "looked in " + assets;
+    std::string where =
+        opts.assets.empty() ? "looked in " + joined(assetPlaces(game)) : "looked in " + assets;
     return "no game assets found (a folder with images/ and sounds/): " + where +
            "; name the folder with --assets DIR";
   }

@@ -41,8 +41,7 @@ struct GameInfo {
 
 // Parses argv. gameOptions names the options the game takes (each with a value).
 // Returns an error message on a bad command line, "" otherwise (--help included).
-std::string parseOptions(int argc, char** argv, const std::set<std::string>& gameOptions,
-                         RunOptions& out);
+std::string parseOptions(int argc, char** argv, const std::set<std::string>& gameOptions, RunOptions& out);
 std::string usage(const GameInfo& game, const std::set<std::string>& gameOptions);
 
 // Finds the asset folder: PROGRAM_ASSETS, then beside the program, then the

@@ -1,6 +1,7 @@
 // Documents folder files and the JSON key-value store.
 #include "storage.h"
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,8 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-
-#include <SDL.h>
 
 #include "log.h"
 
@@ -196,7 +195,8 @@ KeyValueStore::KeyValueStore(const Documents& docs, std::string file, const nloh
     } else {
       keptAside_ = file_ + ".invalid";
       docs_.rename(file_, keptAside_);
-      console().line("store: " + file_ + " is not a JSON object (or nests too deep); kept aside as " + keptAside_);
+      console().line("store: " + file_ + " is not a JSON object (or nests too deep); kept aside as " +
+                     keptAside_);
       dirty = true;
     }
   } else if (read.state == FileState::Unreadable) {

@@ -7,8 +7,8 @@ namespace eng {
 
 TimerHandle TimerQueue::add(double delayMs, double periodMs, int times, Fn fn) {
   uint64_t id = nextId_++;
-  timers_.push_back({id, now_ + std::max(0.0, delayMs), std::max(1.0, periodMs), times, 0,
-                     std::move(fn), nextSeq_++});
+  timers_.push_back(
+      {id, now_ + std::max(0.0, delayMs), std::max(1.0, periodMs), times, 0, std::move(fn), nextSeq_++});
   return TimerHandle(self_, id);
 }
 

@@ -7,12 +7,18 @@ namespace eng {
 
 double* TweenSet::field(DisplayObject& o, int which) {
   switch (which) {
-    case 0: return &o.x;
-    case 1: return &o.y;
-    case 2: return &o.alpha;
-    case 3: return &o.xScale;
-    case 4: return &o.yScale;
-    default: return &o.rotation;
+    case 0:
+      return &o.x;
+    case 1:
+      return &o.y;
+    case 2:
+      return &o.alpha;
+    case 3:
+      return &o.xScale;
+    case 4:
+      return &o.yScale;
+    default:
+      return &o.rotation;
   }
 }
 
@@ -43,7 +49,7 @@ void TweenSet::update(double nowMs) {
     if (!t.begun) {
       // Start values are taken when the tween begins (after its delay).
       const std::optional<double>* targets[] = {&t.spec.x,      &t.spec.y,      &t.spec.alpha,
-                                                 &t.spec.xScale, &t.spec.yScale, &t.spec.rotation};
+                                                &t.spec.xScale, &t.spec.yScale, &t.spec.rotation};
       for (int i = 0; i < 6; ++i)
         if (*targets[i]) t.props.push_back({i, {*field(*obj, i), **targets[i]}});
       t.begun = true;

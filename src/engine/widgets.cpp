@@ -7,7 +7,8 @@ ImageButton::ImageButton(TouchRouter& router, ButtonSpec spec) : router_(router)
   id = spec_.id;
   double w = spec_.width, h = spec_.height;
   default_ = newImageRect(this, spec_.defaultFile, w, h, -w / 2, -h / 2);
-  over_ = newImageRect(this, spec_.overFile.empty() ? spec_.defaultFile : spec_.overFile, w, h, -w / 2, -h / 2);
+  over_ =
+      newImageRect(this, spec_.overFile.empty() ? spec_.defaultFile : spec_.overFile, w, h, -w / 2, -h / 2);
   over_->visible = false;
   if (!spec_.label.empty()) {
     label_ = newText(this, spec_.label, 0, 0, spec_.font, spec_.fontSize);
@@ -88,11 +89,11 @@ void Label::place() {
   text_->y = bounds_.yMin + h / 2;
 }
 
-std::shared_ptr<Label> newLabel(Group* parent, const std::string& text, double left, double top,
-                                double width, double height, const std::string& font, double size,
-                                Color color, Align align) {
-  auto l = std::make_shared<Label>(text, Bounds{left, top, left + width, top + height}, font, size, color,
-                                   align);
+std::shared_ptr<Label> newLabel(Group* parent, const std::string& text, double left, double top, double width,
+                                double height, const std::string& font, double size, Color color,
+                                Align align) {
+  auto l =
+      std::make_shared<Label>(text, Bounds{left, top, left + width, top + height}, font, size, color, align);
   if (parent) parent->insert(l);
   return l;
 }

@@ -84,8 +84,8 @@ class Label : public Group {
 };
 
 // bounds: left, top, width, height given as a Bounds of (left, top, left+w, top+h).
-std::shared_ptr<Label> newLabel(Group* parent, const std::string& text, double left, double top,
-                                double width, double height, const std::string& font, double size,
-                                Color color, Align align);
+std::shared_ptr<Label> newLabel(Group* parent, const std::string& text, double left, double top, double width,
+                                double height, const std::string& font, double size, Color color,
+                                Align align);
 
 }  // namespace eng

@@ -25,8 +25,8 @@ Window::Window(Engine& engine, int width, int height) : engine_(engine) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("no video: ") + SDL_GetError());
-  window_ = SDL_CreateWindow(engine_.options().windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(width, 1), std::max(height, 1),
+  window_ = SDL_CreateWindow(engine_.options().windowTitle.c_str(), SDL_WINDOWPOS_CENTERED,
+                             SDL_WINDOWPOS_CENTERED, std::max(width, 1), std::max(height, 1),
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_) {
     sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
@@ -113,8 +113,8 @@ void Window::queueFinger(const SDL_TouchFingerEvent& f) {
   if (phase == TouchPhase::Ended) fingers_.erase(it);
   // Finger positions are fractions of the window.
   const ContentArea& area = engine_.content();
-  Vec2 p = area.toContent(
-      {f.x * static_cast<float>(area.pixelWidth), f.y * static_cast<float>(area.pixelHeight)});
+  Vec2 p =
+      area.toContent({f.x * static_cast<float>(area.pixelWidth), f.y * static_cast<float>(area.pixelHeight)});
   engine_.queueTouch(id, phase, p.x, p.y);
 }
 

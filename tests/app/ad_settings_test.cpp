@@ -48,23 +48,44 @@ TEST(AdKeys, EnvironmentThenSettingsFileThenBuiltIn) {
     std::string key, androidId, otherId;
     int logLines;
   };
-  const std::string allThree =
-      R"({"primarySdkKey":")" + kKeyB + R"(","fallbackAppIdAndroid":")" + kIdB + R"(","fallbackAppIdOther":")" + kIdB +
-      R"("})";
+  const std::string allThree = R"({"primarySdkKey":")" + kKeyB + R"(","fallbackAppIdAndroid":")" + kIdB +
+                               R"(","fallbackAppIdOther":")" + kIdB + R"("})";
   const Case cases[] = {
       {"nothing given", {}, {}, kBuiltInKey, kBuiltInAndroidId, kBuiltInOtherId, 0},
       {"environment", {{kKeyVar, kKeyA}, {kOtherVar, kIdA}}, {}, kKeyA, kBuiltInAndroidId, kIdA, 0},
       {"file", {}, allThree, kKeyB, kIdB, kIdB, 0},
       {"environment over file", {{kKeyVar, kKeyA}, {kAndroidVar, kIdA}}, allThree, kKeyA, kIdA, kIdB, 0},
-      {"file with other entries", {}, R"({"fallbackAppIdAndroid":")" + kIdA + R"(","x":1})", kBuiltInKey, kIdA,
-       kBuiltInOtherId, 0},
+      {"file with other entries",
+       {},
+       R"({"fallbackAppIdAndroid":")" + kIdA + R"(","x":1})",
+       kBuiltInKey,
+       kIdA,
+       kBuiltInOtherId,
+       0},
       // not in the network's form: the built-in value, one line each
-      {"short key, upper-case id", {{kKeyVar, kKeyA.substr(1)}, {kOtherVar, "0123456789ABCDEF01234567"}}, {},
-       kBuiltInKey, kBuiltInAndroidId, kBuiltInOtherId, 2},
-      {"key with a space", {{kKeyVar, kKeyA.substr(1) + " "}}, {}, kBuiltInKey, kBuiltInAndroidId, kBuiltInOtherId, 1},
+      {"short key, upper-case id",
+       {{kKeyVar, kKeyA.substr(1)}, {kOtherVar, "0123456789ABCDEF01234567"}},
+       {},
+       kBuiltInKey,
+       kBuiltInAndroidId,
+       kBuiltInOtherId,
+       2},
+      {"key with a space",
+       {{kKeyVar, kKeyA.substr(1) + " "}},
+       {},
+       kBuiltInKey,
+       kBuiltInAndroidId,
+       kBuiltInOtherId,
+       1},
       {"empty variable", {{kAndroidVar, ""}}, {}, kBuiltInKey, kBuiltInAndroidId, kBuiltInOtherId, 1},
       {"entry not a text", {}, R"({"primarySdkKey":12})", kBuiltInKey, kBuiltInAndroidId, kBuiltInOtherId, 1},
-      {"file not JSON", {}, R"({"primarySdkKey":")" + kKeyB, kBuiltInKey, kBuiltInAndroidId, kBuiltInOtherId, 1},
+      {"file not JSON",
+       {},
+       R"({"primarySdkKey":")" + kKeyB,
+       kBuiltInKey,
+       kBuiltInAndroidId,
+       kBuiltInOtherId,
+       1},
       {"file an array", {}, "[]", kBuiltInKey, kBuiltInAndroidId, kBuiltInOtherId, 1},
   };
   for (const auto& c : cases) {

@@ -49,7 +49,8 @@ bool finite(double v) { return std::isfinite(v); }
 void checkTree(const eng::DisplayObject& o, const std::string& where, std::vector<std::string>& faults) {
   if (!finite(o.x) || !finite(o.y) || !finite(o.rotation) || !finite(o.xScale) || !finite(o.yScale) ||
       !finite(o.alpha))
-    faults.push_back("non-finite transform on " + std::string(o.kind()) + " '" + o.id + o.name + "' in " + where);
+    faults.push_back("non-finite transform on " + std::string(o.kind()) + " '" + o.id + o.name + "' in " +
+                     where);
   if (auto* img = dynamic_cast<const eng::Image*>(&o); img && (!finite(img->width) || !finite(img->height)))
     faults.push_back("non-finite size of " + img->file);
   if (auto* g = dynamic_cast<const eng::Group*>(&o))
@@ -178,7 +179,8 @@ class RandomInput : public ::testing::TestWithParam<std::pair<const char*, unsig
            below(4) ? eng::Transition::Crossfade : eng::Transition::None);
         if (below(2)) {  // another change while this one runs
           advance(below(30) * eng::Engine::kFrameMs);
-          go(scenes[static_cast<size_t>(below(static_cast<int>(scenes.size())))].name, eng::Transition::Crossfade);
+          go(scenes[static_cast<size_t>(below(static_cast<int>(scenes.size())))].name,
+             eng::Transition::Crossfade);
         }
         break;
       case 8:

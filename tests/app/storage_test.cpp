@@ -2,7 +2,6 @@
 #include "engine/storage.h"
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -17,7 +16,9 @@ using testing_app::StandIn;
 using testing_app::TempDir;
 
 // n arrays, each inside the last.
-std::string nestedArrays(int n) { return std::string(static_cast<size_t>(n), '[') + std::string(static_cast<size_t>(n), ']'); }
+std::string nestedArrays(int n) {
+  return std::string(static_cast<size_t>(n), '[') + std::string(static_cast<size_t>(n), ']');
+}
 
 const nlohmann::json kDefaults = {{"adCount", 4}, {"showAdNum", 6}};
 
@@ -50,12 +51,15 @@ TEST(KeyValueStore, MergesMissingDefaultsAndKeepsStoredValues) {
       {R"({"adCount":-1e20,"showAdNum":6})", {{"adCount", 4}, {"showAdNum", 6}}, 1},
       {R"({"adCount":18446744073709551615,"showAdNum":6})", {{"adCount", 4}, {"showAdNum", 6}}, 1},
       {R"({"adCount":9007199254740992,"showAdNum":-9007199254740992})",
-       {{"adCount", 9007199254740992LL}, {"showAdNum", -9007199254740992LL}}, 0},
+       {{"adCount", 9007199254740992LL}, {"showAdNum", -9007199254740992LL}},
+       0},
       // brackets inside a text are no nesting
       {R"({"adCount":2,"showAdNum":9,"note":")" + brackets + R"("})",
-       {{"adCount", 2}, {"showAdNum", 9}, {"note", brackets}}, 0},
+       {{"adCount", 2}, {"showAdNum", 9}, {"note", brackets}},
+       0},
       {R"({"adCount":2,"showAdNum":9,"deep":)" + nestedArrays(60) + "}",
-       {{"adCount", 2}, {"showAdNum", 9}, {"deep", nlohmann::json::parse(nestedArrays(60))}}, 0},
+       {{"adCount", 2}, {"showAdNum", 9}, {"deep", nlohmann::json::parse(nestedArrays(60))}},
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -74,10 +78,10 @@ TEST(KeyValueStore, MergesMissingDefaultsAndKeepsStoredValues) {
 
 TEST(KeyValueStore, InvalidFileIsKeptAsideAndDefaultsUsed) {
   const std::string deep = R"({"adCount":2,"x":)" + nestedArrays(100000) + "}";
-  for (const std::string& bad : {std::string("{\"adCount\": 3"), std::string(), std::string("[1,2]"),
-                                 std::string("42"), std::string("not json at all"), std::string(R"({"adCount":1e400})"),
-                                 nestedArrays(100000), deep,
-                                 R"({"adCount":2,"x":)" + nestedArrays(65) + "}"}) {
+  for (const std::string& bad :
+       {std::string("{\"adCount\": 3"), std::string(), std::string("[1,2]"), std::string("42"),
+        std::string("not json at all"), std::string(R"({"adCount":1e400})"), nestedArrays(100000), deep,
+        R"({"adCount":2,"x":)" + nestedArrays(65) + "}"}) {
     SCOPED_TRACE(bad.substr(0, 40));
     TempDir dir;
     dir.write("store.json", bad);

@@ -17,9 +17,8 @@ namespace {
 class HeadlessRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("plinkaroo-e2e-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() / ("plinkaroo-e2e-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -28,9 +27,10 @@ class HeadlessRun : public ::testing::Test {
   // Runs the game with the script; returns the exit code.
   int run(const std::string& script, const std::string& extra = "") {
     std::ofstream(dir / "script.txt") << script;
-    std::string cmd = std::string("\"") + PLINKAROO_BINARY + "\" --headless --docs \"" + (dir / "docs").string() +
-                      "\" --script \"" + (dir / "script.txt").string() + "\" " + extra + " > \"" +
-                      (dir / "out.txt").string() + "\" 2> \"" + (dir / "err.txt").string() + "\"";
+    std::string cmd = std::string("\"") + PLINKAROO_BINARY + "\" --headless --docs \"" +
+                      (dir / "docs").string() + "\" --script \"" + (dir / "script.txt").string() + "\" " +
+                      extra + " > \"" + (dir / "out.txt").string() + "\" 2> \"" + (dir / "err.txt").string() +
+                      "\"";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -54,7 +54,8 @@ TEST_F(HeadlessRun, ScriptDrivesTheGameAndTheDumpShowsIt) {
   EXPECT_DOUBLE_EQ(a["time_ms"].get<double>(), 500);
   EXPECT_EQ(a["tree"]["kind"], "group");
   EXPECT_TRUE(a["alert"].is_null());
-  for (auto key : {"timers", "sounds", "log", "store", "ads", "menuState"}) EXPECT_TRUE(a.contains(key)) << key;
+  for (auto key : {"timers", "sounds", "log", "store", "ads", "menuState"})
+    EXPECT_TRUE(a.contains(key)) << key;
   auto b = nlohmann::json::parse(std::ifstream(d2));
   EXPECT_EQ(b["menuState"], "up");  // the MENU tab opened the panel
   EXPECT_GE(b["sounds"]["plays"]["buttonpress.wav"].get<int>(), 1);
@@ -95,27 +96,29 @@ TEST_P(BadScriptNumber, StopsWithTheLineNumberAndCode2) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, BadScriptNumber,
-    ::testing::Values(BadNumber{"advance inf", "advance needs a number of milliseconds from 0 to 3600000"},
-                      BadNumber{"advance nan", "advance needs a number of milliseconds from 0 to 3600000"},
-                      BadNumber{"advance 3600000.5", "advance needs a number of milliseconds from 0 to 3600000"},
-                      BadNumber{"advance 1e400", "advance needs a number of milliseconds from 0 to 3600000"},
-                      BadNumber{"advance -1", "advance needs a number of milliseconds from 0 to 3600000"},
-                      BadNumber{"tap nan nan", "tap needs X and Y numbers from -100000 to 100000"},
-                      BadNumber{"tap inf -inf", "tap needs X and Y numbers from -100000 to 100000"},
-                      BadNumber{"tap 600 1e300", "tap needs X and Y numbers from -100000 to 100000"},
-                      BadNumber{"tap -100000.5 300", "tap needs X and Y numbers from -100000 to 100000"},
-                      BadNumber{"touch 0 began 600 1e300", "touch needs X and Y numbers from -100000 to 100000"},
-                      BadNumber{"touch 0 moved nan 300", "touch needs X and Y numbers from -100000 to 100000"},
-                      BadNumber{"touch 1e20 began 600 300", "touch id must be a whole number that fits an int"},
-                      BadNumber{"touch 2147483648 began 600 300", "touch id must be a whole number that fits an int"},
-                      BadNumber{"touch 1.5 began 600 300", "touch id must be a whole number that fits an int"},
-                      BadNumber{"alert 1e20", "alert needs a 1-based button index or cancel"},
-                      BadNumber{"alert nan", "alert needs a 1-based button index or cancel"}));
+    ::testing::Values(
+        BadNumber{"advance inf", "advance needs a number of milliseconds from 0 to 3600000"},
+        BadNumber{"advance nan", "advance needs a number of milliseconds from 0 to 3600000"},
+        BadNumber{"advance 3600000.5", "advance needs a number of milliseconds from 0 to 3600000"},
+        BadNumber{"advance 1e400", "advance needs a number of milliseconds from 0 to 3600000"},
+        BadNumber{"advance -1", "advance needs a number of milliseconds from 0 to 3600000"},
+        BadNumber{"tap nan nan", "tap needs X and Y numbers from -100000 to 100000"},
+        BadNumber{"tap inf -inf", "tap needs X and Y numbers from -100000 to 100000"},
+        BadNumber{"tap 600 1e300", "tap needs X and Y numbers from -100000 to 100000"},
+        BadNumber{"tap -100000.5 300", "tap needs X and Y numbers from -100000 to 100000"},
+        BadNumber{"touch 0 began 600 1e300", "touch needs X and Y numbers from -100000 to 100000"},
+        BadNumber{"touch 0 moved nan 300", "touch needs X and Y numbers from -100000 to 100000"},
+        BadNumber{"touch 1e20 began 600 300", "touch id must be a whole number that fits an int"},
+        BadNumber{"touch 2147483648 began 600 300", "touch id must be a whole number that fits an int"},
+        BadNumber{"touch 1.5 began 600 300", "touch id must be a whole number that fits an int"},
+        BadNumber{"alert 1e20", "alert needs a 1-based button index or cancel"},
+        BadNumber{"alert nan", "alert needs a 1-based button index or cancel"}));
 
 TEST_F(HeadlessRun, NumbersAtTheEdgesOfTheirRangesAreTaken) {
   std::string d = (dir / "d.json").string();
   ASSERT_EQ(run("tap 100000 -100000\ntouch -2147483648 began -100000 100000\ntouch -2147483648 ended 0 0\n"
-                "advance 0\nadvance 100\ndump " + d + "\nquit\n",
+                "advance 0\nadvance 100\ndump " +
+                    d + "\nquit\n",
                 "--scene level1"),
             0)
       << read("err.txt");
@@ -137,7 +140,8 @@ TEST_P(BadStartInput, StopsWithAMessageAndCode2) {
   std::string args = GetParam().args;
   std::string expected = GetParam().message;
   for (std::string* t : {&args, &expected})
-    for (auto at = t->find("{dir}"); at != std::string::npos; at = t->find("{dir}")) t->replace(at, 5, dir.string());
+    for (auto at = t->find("{dir}"); at != std::string::npos; at = t->find("{dir}"))
+      t->replace(at, 5, dir.string());
   EXPECT_EQ(run("advance 100\nquit\n", args), 2) << read("err.txt");
   std::string err = read("err.txt");
   EXPECT_NE(err.find(expected), std::string::npos) << err;
@@ -151,9 +155,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadStart{"--scene bad\xFFname", "plinkaroo: no scene named \"bad\xEF\xBF\xBDname\""},
                       BadStart{"--script {dir}", "plinkaroo: cannot read script {dir}: it is a folder"},
                       BadStart{"--script {dir}/none.txt", "plinkaroo: cannot read script {dir}/none.txt"},
-                      BadStart{"--assets /nonexistent", "looked in /nonexistent; name the folder with --assets DIR"},
-                      BadStart{"--assets {dir}/no-sounds", "(a folder with images/ and sounds/): looked in {dir}/no-sounds"},
-                      BadStart{"--assets {dir}/no-images", "(a folder with images/ and sounds/): looked in {dir}/no-images"}));
+                      BadStart{"--assets /nonexistent",
+                               "looked in /nonexistent; name the folder with --assets DIR"},
+                      BadStart{"--assets {dir}/no-sounds",
+                               "(a folder with images/ and sounds/): looked in {dir}/no-sounds"},
+                      BadStart{"--assets {dir}/no-images",
+                               "(a folder with images/ and sounds/): looked in {dir}/no-images"}));
 
 // An asset folder whose path is not valid UTF-8 and which lacks the logo: the
 // game runs, logs that file once, and the dump stays valid JSON.
@@ -169,7 +176,8 @@ TEST_F(HeadlessRun, MissingImageIsLoggedAndTheDumpStaysValidJson) {
       fs::create_symlink(f.path(), assets / "images" / rel);
   }
   std::string d = (dir / "d.json").string();
-  ASSERT_EQ(run("advance 500\ndump " + d + "\nquit\n", "--assets \"" + assets.string() + "\""), 0) << read("err.txt");
+  ASSERT_EQ(run("advance 500\ndump " + d + "\nquit\n", "--assets \"" + assets.string() + "\""), 0)
+      << read("err.txt");
   auto a = dump("d.json");
   EXPECT_EQ(a["scene"], "main-screen");
   std::string line = "image: cannot read " + (dir / "assets-\xEF\xBF\xBD/images/plinkaroo-logo.png").string();
@@ -184,16 +192,16 @@ TEST_F(HeadlessRun, QuitDuringASceneChangeEndsCleanly) {
     int quitAfterMs;  // after the setup button
   };
   const Case cases[] = {
-      {"level1", 100},               // out of a play scene into its loading scene
-      {"level1", 449},               // the last frame before the tear-down
-      {"level1", 600},               // out of the loading scene into the play scene
-      {"level1-bomb-toss", 100},     // a toss mode: its launch timer is running too
-      {"main-screen", 100},          // not a play scene
+      {"level1", 100},            // out of a play scene into its loading scene
+      {"level1", 449},            // the last frame before the tear-down
+      {"level1", 600},            // out of the loading scene into the play scene
+      {"level1-bomb-toss", 100},  // a toss mode: its launch timer is running too
+      {"main-screen", 100},       // not a play scene
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.scene) + " " + std::to_string(c.quitAfterMs));
-    std::string script = "tap 244 563\nadvance 1000\ntap 532 222\nadvance " + std::to_string(c.quitAfterMs) +
-                         "\nquit\n";
+    std::string script =
+        "tap 244 563\nadvance 1000\ntap 532 222\nadvance " + std::to_string(c.quitAfterMs) + "\nquit\n";
     EXPECT_EQ(run(script, std::string("--scene ") + c.scene), 0) << read("err.txt");
   }
 }

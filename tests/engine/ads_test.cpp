@@ -1,4 +1,6 @@
 // Script commands belong to the engine whose services added them.
+#include "engine/ads.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/ads.h"
 #include "engine/display.h"
 #include "engine/engine.h"
 #include "engine/script.h"
@@ -35,7 +36,8 @@ void textsOf(const eng::Group& g, std::vector<const eng::Text*>& out) {
 
 struct AdWorld {
   eng::Engine engine{withFont()};
-  std::unique_ptr<eng::Ads> ads = std::make_unique<eng::Ads>(engine, eng::AdMode::Fill, eng::AdProviders{"north", "south"});
+  std::unique_ptr<eng::Ads> ads =
+      std::make_unique<eng::Ads>(engine, eng::AdMode::Fill, eng::AdProviders{"north", "south"});
 
   AdWorld() {
     ads->primary().init("key-0123456789", {}, nullptr);

@@ -84,7 +84,8 @@ TEST_F(AlertViewTest, EveryButtonHoldsItsLabelAndAnswersForItself) {
     std::vector<int> expected;
     for (size_t i = 0; i < labels.size(); ++i) {
       if (i > 0) {
-        e.alerts().show("again", "m", labels, [&](const eng::AlertEvent& ev) { answers.push_back(ev.index); });
+        e.alerts().show("again", "m", labels,
+                        [&](const eng::AlertEvent& ev) { answers.push_back(ev.index); });
         e.runFrame();
       }
       auto box = drawnDialog(e, labels.size()).buttons.at(i).first->contentBounds();

@@ -1,7 +1,7 @@
 // Placement rules and bounds of the display tree.
-#include <gtest/gtest.h>
-
 #include "engine/display.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -31,75 +31,77 @@ TEST_P(Placement, ContentBoundsFollowTheRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, Placement,
-    ::testing::Values(
-        PlacementCase{"rect created with a position: top-left corner",
-                      [](eng::Group* g) { return eng::newRect(g, 10, 20, 100, 50); }, {10, 20, 110, 70}},
-        PlacementCase{"image without a position: top-left at the parent's origin",
-                      [](eng::Group* g) { return eng::newImageRect(g, "a.png", 40, 30); }, {0, 0, 40, 30}},
-        PlacementCase{"position set later places the centre",
-                      [](eng::Group* g) {
-                        auto r = eng::newRect(g, 0, 0, 100, 50);
-                        r->x = 200;
-                        r->y = 100;
-                        return r;
-                      },
-                      {150, 75, 250, 125}},
-        PlacementCase{"top-left reference point: position places the corner",
-                      [](eng::Group* g) {
-                        auto r = eng::newRect(g, 0, 0, 100, 50);
-                        r->setReferencePoint(eng::RefPoint::TopLeft);
-                        r->x = 200;
-                        r->y = 100;
-                        return r;
-                      },
-                      {200, 100, 300, 150}},
-        PlacementCase{"circle by its centre",
-                      [](eng::Group* g) { return eng::newCircle(g, 50, 60, 10); }, {40, 50, 60, 70}},
-        PlacementCase{"group position is its origin",
-                      [](eng::Group* g) {
-                        auto grp = eng::newGroup(g);
-                        eng::newRect(grp.get(), 10, 10, 20, 20);
-                        grp->x = 100;
-                        grp->y = 200;
-                        return grp;
-                      },
-                      {110, 210, 130, 230}},
-        PlacementCase{"group turns about its origin",
-                      [](eng::Group* g) {
-                        auto grp = eng::newGroup(g);
-                        eng::newRect(grp.get(), 0, 0, 20, 10);
-                        grp->rotation = 90;  // clockwise: +x goes to +y
-                        return grp;
-                      },
-                      {-10, 0, 0, 20}},
-        PlacementCase{"group scales about its origin",
-                      [](eng::Group* g) {
-                        auto grp = eng::newGroup(g);
-                        eng::newRect(grp.get(), 10, 10, 10, 10);
-                        grp->xScale = 2;
-                        grp->yScale = 3;
-                        return grp;
-                      },
-                      {20, 30, 40, 60}},
-        PlacementCase{"a group's top-left reference point places its bounds' corner",
-                      [](eng::Group* g) {
-                        auto grp = eng::newGroup(g);
-                        eng::newRect(grp.get(), -30, -10, 60, 20);
-                        grp->setReferencePoint(eng::RefPoint::TopLeft);
-                        grp->x = 100;
-                        grp->y = 50;
-                        return grp;
-                      },
-                      {100, 50, 160, 70}},
-        PlacementCase{"nested: child of a moved, scaled group",
-                      [](eng::Group* g) {
-                        auto outer = eng::newGroup(g);
-                        outer->x = 10;
-                        auto inner = eng::newGroup(outer.get());
-                        inner->xScale = inner->yScale = 0.5;
-                        return eng::newRect(inner.get(), 20, 20, 40, 40);
-                      },
-                      {20, 10, 40, 30}}));
+    ::testing::Values(PlacementCase{"rect created with a position: top-left corner",
+                                    [](eng::Group* g) { return eng::newRect(g, 10, 20, 100, 50); },
+                                    {10, 20, 110, 70}},
+                      PlacementCase{"image without a position: top-left at the parent's origin",
+                                    [](eng::Group* g) { return eng::newImageRect(g, "a.png", 40, 30); },
+                                    {0, 0, 40, 30}},
+                      PlacementCase{"position set later places the centre",
+                                    [](eng::Group* g) {
+                                      auto r = eng::newRect(g, 0, 0, 100, 50);
+                                      r->x = 200;
+                                      r->y = 100;
+                                      return r;
+                                    },
+                                    {150, 75, 250, 125}},
+                      PlacementCase{"top-left reference point: position places the corner",
+                                    [](eng::Group* g) {
+                                      auto r = eng::newRect(g, 0, 0, 100, 50);
+                                      r->setReferencePoint(eng::RefPoint::TopLeft);
+                                      r->x = 200;
+                                      r->y = 100;
+                                      return r;
+                                    },
+                                    {200, 100, 300, 150}},
+                      PlacementCase{"circle by its centre",
+                                    [](eng::Group* g) { return eng::newCircle(g, 50, 60, 10); },
+                                    {40, 50, 60, 70}},
+                      PlacementCase{"group position is its origin",
+                                    [](eng::Group* g) {
+                                      auto grp = eng::newGroup(g);
+                                      eng::newRect(grp.get(), 10, 10, 20, 20);
+                                      grp->x = 100;
+                                      grp->y = 200;
+                                      return grp;
+                                    },
+                                    {110, 210, 130, 230}},
+                      PlacementCase{"group turns about its origin",
+                                    [](eng::Group* g) {
+                                      auto grp = eng::newGroup(g);
+                                      eng::newRect(grp.get(), 0, 0, 20, 10);
+                                      grp->rotation = 90;  // clockwise: +x goes to +y
+                                      return grp;
+                                    },
+                                    {-10, 0, 0, 20}},
+                      PlacementCase{"group scales about its origin",
+                                    [](eng::Group* g) {
+                                      auto grp = eng::newGroup(g);
+                                      eng::newRect(grp.get(), 10, 10, 10, 10);
+                                      grp->xScale = 2;
+                                      grp->yScale = 3;
+                                      return grp;
+                                    },
+                                    {20, 30, 40, 60}},
+                      PlacementCase{"a group's top-left reference point places its bounds' corner",
+                                    [](eng::Group* g) {
+                                      auto grp = eng::newGroup(g);
+                                      eng::newRect(grp.get(), -30, -10, 60, 20);
+                                      grp->setReferencePoint(eng::RefPoint::TopLeft);
+                                      grp->x = 100;
+                                      grp->y = 50;
+                                      return grp;
+                                    },
+                                    {100, 50, 160, 70}},
+                      PlacementCase{"nested: child of a moved, scaled group",
+                                    [](eng::Group* g) {
+                                      auto outer = eng::newGroup(g);
+                                      outer->x = 10;
+                                      auto inner = eng::newGroup(outer.get());
+                                      inner->xScale = inner->yScale = 0.5;
+                                      return eng::newRect(inner.get(), 20, 20, 40, 40);
+                                    },
+                                    {20, 10, 40, 30}}));
 
 TEST(ReferencePoint, ChangingItKeepsTheObjectInPlace) {
   auto r = eng::newRect(nullptr, 10, 20, 100, 50);

@@ -18,8 +18,14 @@ class TouchTest : public ::testing::Test {
 TEST_F(TouchTest, TopmostTakerConsumesAndScreenListenersGetTheRest) {
   auto below = eng::newRect(&e.stage(), 0, 0, 100, 100);
   auto above = eng::newRect(&e.stage(), 50, 50, 100, 100);
-  below->setTouchListener([&](const eng::TouchEvent&) { got.push_back("below"); return true; });
-  above->setTouchListener([&](const eng::TouchEvent&) { got.push_back("above"); return false; });
+  below->setTouchListener([&](const eng::TouchEvent&) {
+    got.push_back("below");
+    return true;
+  });
+  above->setTouchListener([&](const eng::TouchEvent&) {
+    got.push_back("above");
+    return false;
+  });
   auto screen = e.touches().addScreenListener([&](const eng::TouchEvent&) {
     got.push_back("screen");
     return true;
@@ -32,7 +38,10 @@ TEST_F(TouchTest, TopmostTakerConsumesAndScreenListenersGetTheRest) {
 TEST_F(TouchTest, HiddenObjectsTakeNoTouchesUnlessHitTestable) {
   auto grp = eng::newGroup(&e.stage());
   auto r = eng::newRect(grp.get(), 0, 0, 100, 100);
-  r->setTouchListener([&](const eng::TouchEvent&) { got.push_back("r"); return true; });
+  r->setTouchListener([&](const eng::TouchEvent&) {
+    got.push_back("r");
+    return true;
+  });
   auto screen = e.touches().addScreenListener([&](const eng::TouchEvent&) {
     got.push_back("screen");
     return true;
@@ -72,7 +81,10 @@ TEST_F(TouchTest, ListenerRemovingItsObjectIsSafe) {
     r->removeSelf();
     return false;
   });
-  r->setTouchListener([&](const eng::TouchEvent&) { got.push_back("r"); return true; });
+  r->setTouchListener([&](const eng::TouchEvent&) {
+    got.push_back("r");
+    return true;
+  });
   touch(eng::TouchPhase::Began, 5, 5);
   EXPECT_TRUE(got.empty());
 }

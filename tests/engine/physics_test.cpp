@@ -1,5 +1,7 @@
 // Physics service: units, bullets against thin stands, collision events and
 // removals inside them, joints, filters, sensors, display sync and tear-down.
+#include "engine/physics.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/physics.h"
 
 namespace {
 
@@ -146,14 +147,13 @@ TEST_P(BulletStandTest, BulletNeverCrossesTheStand) {
   EXPECT_EQ(heard[0].other, img.get());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stands, BulletStandTest,
-    ::testing::Values(StandCase{"StandTurnedUpright", 240, 24, 90, 1200},
-                      StandCase{"StandTurnedUprightFast", 240, 24, 90, 12000},
-                      StandCase{"ThinWall", 10, 240, 0, 1200},
-                      StandCase{"ThinWallFast", 10, 240, 0, 12000},
-                      StandCase{"ThinWallFastest", 10, 240, 0, 60000}),
-    [](const auto& tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stands, BulletStandTest,
+                         ::testing::Values(StandCase{"StandTurnedUpright", 240, 24, 90, 1200},
+                                           StandCase{"StandTurnedUprightFast", 240, 24, 90, 12000},
+                                           StandCase{"ThinWall", 10, 240, 0, 1200},
+                                           StandCase{"ThinWallFast", 10, 240, 0, 12000},
+                                           StandCase{"ThinWallFastest", 10, 240, 0, 60000}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 // Cans laid edge to edge on a stand, as the can setups lay them out, touch
 // without pushing each other apart and rest on the stand's top edge.
@@ -519,7 +519,7 @@ TEST_F(PhysicsTest, StopAndSceneRemovalLeaveNothingBehind) {
   EXPECT_EQ(physics.jointCount(), 0u);
   EXPECT_FALSE(ra.valid());
   EXPECT_TRUE(physics.dump().empty());
-  frames(2);  // a stopped world does not step
+  frames(2);        // a stopped world does not step
   a->removeSelf();  // the old attachment is inert
 
   physics.start();

@@ -32,9 +32,9 @@ TEST_P(LetterboxTest, OffsetsFollowTheAspect) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, LetterboxTest,
                          ::testing::Values(Letterbox{1024, 600, 1, 0, 0, 1024, 600},
-                                           Letterbox{1280, 600, 1, -128, 0, 1280, 600},   // wider
-                                           Letterbox{1024, 768, 1, 0, -84, 1024, 768},    // taller (4:3)
-                                           Letterbox{2048, 1200, 2, 0, 0, 1024, 600},     // same shape
+                                           Letterbox{1280, 600, 1, -128, 0, 1280, 600},  // wider
+                                           Letterbox{1024, 768, 1, 0, -84, 1024, 768},   // taller (4:3)
+                                           Letterbox{2048, 1200, 2, 0, 0, 1024, 600},    // same shape
                                            Letterbox{1920, 1080, 1.8, -21.333333333333332, 0,
                                                      1066.6666666666667, 600}));
 
@@ -129,10 +129,8 @@ TEST_P(ScriptErrors, BadLineStopsWithItsNumber) {
 INSTANTIATE_TEST_SUITE_P(Lines, ScriptErrors,
                          ::testing::Values(BadLine{"advance 10\nfly away\n", 2},
                                            BadLine{"# comment\n\nadvance ten\n", 3},
-                                           BadLine{"touch 1 pressed 3 4\n", 1},
-                                           BadLine{"tap 4\n", 1},
-                                           BadLine{"alert 1\n", 1},
-                                           BadLine{"key back sideways\n", 1}));
+                                           BadLine{"touch 1 pressed 3 4\n", 1}, BadLine{"tap 4\n", 1},
+                                           BadLine{"alert 1\n", 1}, BadLine{"key back sideways\n", 1}));
 
 TEST(Script, DrivesTheClockAndTouches) {
   eng::Engine e{eng::EngineOptions{}};

@@ -47,7 +47,9 @@ TEST(Timers, CancelFromOwnCallbackAndFromAnother) {
 TEST(Timers, DroppingTheHandleCancelsAndDetachLetsItRun) {
   eng::TimerQueue q;
   int fired = 0;
-  { auto h = q.after(5, [&] { ++fired; }); }
+  {
+    auto h = q.after(5, [&] { ++fired; });
+  }
   q.after(5, [&] { ++fired; }).detach();
   q.runDue(10);
   EXPECT_EQ(fired, 1);

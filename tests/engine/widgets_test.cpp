@@ -1,8 +1,9 @@
 // Image buttons and labels.
+#include "engine/widgets.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "engine/widgets.h"
 
 namespace {
 
@@ -80,17 +81,23 @@ struct AlignCase {
 class LabelAlign : public ::testing::TestWithParam<AlignCase> {};
 
 TEST_P(LabelAlign, TextStaysAlignedAfterAChange) {
-  auto label = eng::newLabel(nullptr, "short", 0, 0, 320, 35, "Helvetica-Bold", 40,
-                             {255, 255, 255, 255}, GetParam().align);
+  auto label = eng::newLabel(nullptr, "short", 0, 0, 320, 35, "Helvetica-Bold", 40, {255, 255, 255, 255},
+                             GetParam().align);
   label->x = 20;
   label->y = 5;
   label->setText(GetParam().text);
   auto b = label->textObject()->contentBounds();
   EXPECT_NEAR(b.yMin, 5, 1e-9);  // the top edge stays on the bounds' top
   switch (GetParam().align) {
-    case eng::Align::Left: EXPECT_NEAR(b.xMin, 20, 1e-9); break;
-    case eng::Align::Center: EXPECT_NEAR((b.xMin + b.xMax) / 2, 20 + 160, 1e-9); break;
-    case eng::Align::Right: EXPECT_NEAR(b.xMax, 20 + 320, 1e-9); break;
+    case eng::Align::Left:
+      EXPECT_NEAR(b.xMin, 20, 1e-9);
+      break;
+    case eng::Align::Center:
+      EXPECT_NEAR((b.xMin + b.xMax) / 2, 20 + 160, 1e-9);
+      break;
+    case eng::Align::Right:
+      EXPECT_NEAR(b.xMax, 20 + 320, 1e-9);
+      break;
   }
 }
 

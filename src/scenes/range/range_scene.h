@@ -57,8 +57,8 @@
 #include "engine/widgets.h"
 #include "scenes/menus/tab_menu.h"
 #include "scenes/range/gun.h"
-#include "scenes/range/range_context.h"
 #include "scenes/range/range_bodies.h"
+#include "scenes/range/range_context.h"
 
 namespace range {
 

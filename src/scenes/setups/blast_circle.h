@@ -57,7 +57,6 @@ eng::Vec2 blastForce(double dx, double dy);
 std::shared_ptr<eng::Image> makeBomb(range::RangeScene& scene, double left, double top, eng::BodyType type,
                                      const std::string& tag);
 
-
 class BlastBomb : public std::enable_shared_from_this<BlastBomb> {
  public:
   // Hooks the blast bomb handler to bomb's body (after whatever it has already).

@@ -39,6 +39,7 @@ void bulletOnlyWall(const eng::CollisionEvent& ev);
 // bullet-only rule on the three boundary walls, then on the box walls (top,
 // bottom, left, right) at the hook-up, followed by afterHookUp. walls (the scene
 // state's own box, through an aliasing shared_ptr) is filled in during the build.
-void addBoxWalls(range::RangeSlots& slots, std::shared_ptr<BoxWalls> walls, range::SceneStep afterHookUp = {});
+void addBoxWalls(range::RangeSlots& slots, std::shared_ptr<BoxWalls> walls,
+                 range::SceneStep afterHookUp = {});
 
 }  // namespace setups

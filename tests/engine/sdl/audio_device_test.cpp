@@ -1,4 +1,6 @@
 // The audio service playing through SDL_mixer (SDL's dummy driver in the test runs).
+#include "engine/audio_device.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "engine/audio.h"
-#include "engine/audio_device.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST(Audio, SoundsLoadedBeforeTheDeviceOpensPlayOnceItIsOpen) {
   ASSERT_TRUE(audio.deviceOpen()) << "needs SDL_AUDIODRIVER=dummy at least";
   EXPECT_NE(early->chunk, nullptr);
   EXPECT_GE(audio.play(early), 0);
-  EXPECT_EQ(releasedCopy->chunk, nullptr);  // a released sound stays released
+  EXPECT_EQ(releasedCopy->chunk, nullptr);                   // a released sound stays released
   EXPECT_NE(audio.load("balloonpop1.wav")->chunk, nullptr);  // dropped at once
   early.reset();
   EXPECT_TRUE(audio.loadedNames().empty());

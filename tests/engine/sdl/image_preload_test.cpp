@@ -73,9 +73,9 @@ class ImagePreloadTest : public ::testing::Test {
 
 ::testing::AssertionResult isColour(SDL_Color got, SDL_Color want) {
   if (got.r == want.r && got.g == want.g && got.b == want.b) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b)
-                                       << "), want (" << int(want.r) << "," << int(want.g) << ","
-                                       << int(want.b) << ")";
+  return ::testing::AssertionFailure()
+         << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << "), want (" << int(want.r)
+         << "," << int(want.g) << "," << int(want.b) << ")";
 }
 
 constexpr SDL_Color kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},

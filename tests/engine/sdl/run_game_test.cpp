@@ -1,7 +1,6 @@
 // The run's one error boundary, its refusals, and the game's names in what it says
 // and where it looks.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -52,9 +51,10 @@ TEST_F(RunGameDeath, UnknownFirstSceneIsRefusedWithCode2) {
 
 TEST(GameNames, UsageIsHeadedAndIndentedByTheProgramsName) {
   eng::GameInfo game{"tp", "", "", ""};
-  EXPECT_EQ(eng::usage(game, {"docs"}),
-            "usage: tp [--headless] [--script FILE] [--platform NAME] [--api-level N]\n"
-            "          [--model NAME] [--screen WxH] [--seed N] [--scene NAME] [--assets DIR] [--docs VALUE]\n");
+  EXPECT_EQ(
+      eng::usage(game, {"docs"}),
+      "usage: tp [--headless] [--script FILE] [--platform NAME] [--api-level N]\n"
+      "          [--model NAME] [--screen WxH] [--seed N] [--scene NAME] [--assets DIR] [--docs VALUE]\n");
 }
 
 // The program's own variable names the asset folder; the built-in one comes last.

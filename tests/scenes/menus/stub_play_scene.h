@@ -20,8 +20,8 @@ class StubPlayScene : public eng::Scene, public menus::TabMenuHost {
     auto right = eng::newRect(group_.get(), 1024, -300, 100, 1200);
     auto left = eng::newRect(group_.get(), -100, -300, 100, 1200);
     click_ = engine_.audio().load("buttonpress.wav");
-    menu_->build({group_.get(), left, right, click_, scenes::fontFor(engine_.device().platformName),
-                  false, nullptr});
+    menu_->build(
+        {group_.get(), left, right, click_, scenes::fontFor(engine_.device().platformName), false, nullptr});
     menu_->raise();
     menu_->addMoreGames();
     return group_;

@@ -21,10 +21,12 @@ class Setup13Test : public special_test::SceneTest<Setup13State> {
   // Follows a fired bullet until it is gone; returns its last place.
   eng::Vec2 followUntilGone(const eng::DisplayPtr& bullet, double maxMs = 4000) {
     eng::Vec2 last{bullet->x, bullet->y};
-    w.runUntil([&] {
-      if (!bullet->removed()) last = {bullet->x, bullet->y};
-      return bullet->removed();
-    }, maxMs);
+    w.runUntil(
+        [&] {
+          if (!bullet->removed()) last = {bullet->x, bullet->y};
+          return bullet->removed();
+        },
+        maxMs);
     return last;
   }
 };

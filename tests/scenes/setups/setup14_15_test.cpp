@@ -166,10 +166,12 @@ TEST_F(Setup14Play, BulletPushesTheBalloonAndVanishesOnlyAtAWall) {
   ASSERT_TRUE(w.runUntil([&] { return std::abs(st->balloon->x - x0) > 2; }, 1500)) << "the hit pushes it";
   EXPECT_FALSE(bullet->removed()) << "the balloon does not remove it";
   eng::Vec2 last{};
-  w.runUntil([&] {
-    if (!bullet->removed()) last = {bullet->x, bullet->y};
-    return bullet->removed();
-  }, 5000);
+  w.runUntil(
+      [&] {
+        if (!bullet->removed()) last = {bullet->x, bullet->y};
+        return bullet->removed();
+      },
+      5000);
   EXPECT_TRUE(bullet->removed());
   bool atWall = last.x < 10 || last.x > 1014 || last.y > 590 || last.y < 10;
   EXPECT_TRUE(atWall) << last.x << ", " << last.y;
@@ -244,10 +246,7 @@ TEST(RoundedRandomInRange, EqualAndReversedBounds) {
     long min, max;
   };
   const Case cases[] = {
-      {7, 7, 7, 7},
-      {2.4, 2.4, 2, 2},
-      {2.6, 2.6, 3, 3},
-      {10, 0, 10, 20},  // beyond low, away from high
+      {7, 7, 7, 7}, {2.4, 2.4, 2, 2}, {2.6, 2.6, 3, 3}, {10, 0, 10, 20},  // beyond low, away from high
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.low) + " .. " + std::to_string(c.high));

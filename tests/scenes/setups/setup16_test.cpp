@@ -172,7 +172,8 @@ TEST_F(Setup16Test, BodiesArrivingWhileTheCircleLivesArePushedByTheForceRule) {
     double dx, dy, fx;
   };
   // Bullets (0.8 kg) arrive at rest; one push of (fx, dy) for one 1/60 s step.
-  const Case cases[] = {{0, -45, 92}, {30, -35, 62}, {-30, -25, -62}, {-92, -15, 0}, {45, 10, 47}, {-100, 0, 8}};
+  const Case cases[] = {{0, -45, 92},  {30, -35, 62}, {-30, -25, -62},
+                        {-92, -15, 0}, {45, 10, 47},  {-100, 0, 8}};
   std::vector<eng::DisplayPtr> bullets;
   for (const auto& c : cases) bullets.push_back(bulletAt(*scene, kBombCx[0] + c.dx, kBombCy[0] + c.dy));
   w.engine.runFrame();

@@ -82,9 +82,9 @@ TEST_F(Setup9Test, WheelsStayPutUntilShot) {
 struct HitCase {
   const char* what;
   int wheel;
-  double y;   // bullet centre height at the shot; it drops about 10 units by
-              // wheel 1's rim and 35 by wheel 2's
-  int sign;   // of the wheel's spin, clockwise positive
+  double y;  // bullet centre height at the shot; it drops about 10 units by
+             // wheel 1's rim and 35 by wheel 2's
+  int sign;  // of the wheel's spin, clockwise positive
 };
 
 TEST_F(Setup9Test, HitVanishesAtTheWheelAndTurnsItTheWayOfThePush) {
@@ -104,10 +104,12 @@ TEST_F(Setup9Test, HitVanishesAtTheWheelAndTurnsItTheWayOfThePush) {
     ASSERT_EQ(bullets.size(), 1u);
     auto bullet = bullets[0];
     double lastX = bullet->x;
-    ASSERT_TRUE(world.runUntil([&] {
-      if (!bullet->removed()) lastX = bullet->x;
-      return bullet->removed();
-    }, 1500));
+    ASSERT_TRUE(world.runUntil(
+        [&] {
+          if (!bullet->removed()) lastX = bullet->x;
+          return bullet->removed();
+        },
+        1500));
     const auto& plan = kSetup9Wheels[c.wheel];
     // Gone at its first touch, on the wheel's near side.
     EXPECT_LT(lastX, plan.cx);
@@ -115,7 +117,8 @@ TEST_F(Setup9Test, HitVanishesAtTheWheelAndTurnsItTheWayOfThePush) {
     auto spin = world.body(sst.wheels[c.wheel]).angularVelocity();
     EXPECT_GT(std::abs(spin), 1.0);
     EXPECT_EQ(spin > 0 ? 1 : -1, c.sign);
-    EXPECT_LT(std::abs(world.body(sst.wheels[1 - c.wheel]).angularVelocity()), 1.0) << "the other wheel is untouched";
+    EXPECT_LT(std::abs(world.body(sst.wheels[1 - c.wheel]).angularVelocity()), 1.0)
+        << "the other wheel is untouched";
   }
 }
 
@@ -150,10 +153,12 @@ TEST_F(Setup9Test, ShotAtTheCentreHeightNeverReachesPinOne) {
   scene->fire(touchFor(180));
   auto bullet = special_test::bulletsIn(scene->group()).at(0);
   double maxX = bullet->x;
-  w.runUntil([&] {
-    if (!bullet->removed()) maxX = std::max(maxX, bullet->x);
-    return bullet->removed();
-  }, 1500);
+  w.runUntil(
+      [&] {
+        if (!bullet->removed()) maxX = std::max(maxX, bullet->x);
+        return bullet->removed();
+      },
+      1500);
   EXPECT_TRUE(bullet->removed());
   EXPECT_LT(maxX, 580 - 100) << "stopped at the rim, far from the pin";
 }
@@ -162,10 +167,12 @@ TEST_F(Setup9Test, MissGoesOnToTheRightBoundaryWall) {
   scene->fire(0);
   auto bullet = special_test::bulletsIn(scene->group()).at(0);
   double lastX = bullet->x;
-  ASSERT_TRUE(w.runUntil([&] {
-    if (!bullet->removed()) lastX = bullet->x;
-    return bullet->removed();
-  }, 3000));
+  ASSERT_TRUE(w.runUntil(
+      [&] {
+        if (!bullet->removed()) lastX = bullet->x;
+        return bullet->removed();
+      },
+      3000));
   EXPECT_GT(lastX, 1024 + 50);
   EXPECT_LT(std::abs(wheelBody(0).angularVelocity()), 1.0);
 }

@@ -68,7 +68,9 @@ TEST(ShapeTable, EveryEntryIsConvexClockwiseAndInsideItsDrawnImage) {
     const char* name;
     double w, h;
   };
-  const Drawn sizes[] = {{sd::kSteering1, 280, 280}, {sd::kSteering2, 154, 154}, {sd::kBalloon, 92, 142},
+  const Drawn sizes[] = {{sd::kSteering1, 280, 280},
+                         {sd::kSteering2, 154, 154},
+                         {sd::kBalloon, 92, 142},
                          {sd::kBarrelBack, 100, 116}};
   auto t = sd::physicsData(1);
   for (const auto& d : sizes) {
