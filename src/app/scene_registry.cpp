@@ -35,8 +35,12 @@ range::RangeContext rangeContext(App& a) {
 
 std::vector<SceneEntry> buildTable() {
   std::vector<SceneEntry> t;
-  t.push_back({"main-screen",
-               [](App& a) { return std::make_unique<menus::MainScreen>(a.engine(), a.rateAppLib()); }});
+  t.push_back({"main-screen", [](App& a) {
+                 RateAppLib* rate = &a.rateAppLib();
+                 return std::make_unique<menus::MainScreen>(
+                     a.engine(), menus::RateOffer{[rate] { return rate->checkRatingStatus(); },
+                                                  [rate] { rate->offerRating(); }});
+               }});
   for (const auto& entry : menus::loadingScenes()) {
     t.push_back({entry.name, [target = entry.target](App& a) {
                    AdPacing& pacing = a.adPacing();

@@ -5,8 +5,7 @@
 
 namespace menus {
 
-MainScreen::MainScreen(eng::Engine& engine, app::RateAppLib& rateAppLib)
-    : engine_(engine), rateAppLib_(rateAppLib) {}
+MainScreen::MainScreen(eng::Engine& engine, RateOffer rate) : engine_(engine), rate_(std::move(rate)) {}
 
 const TabMenu* MainScreen::tabMenu() const { return menu_ && !menu_->tornDown() ? menu_.get() : nullptr; }
 
@@ -17,10 +16,7 @@ eng::GroupPtr MainScreen::create() {
   group_ = eng::newGroup(nullptr);
   menu_ = std::make_unique<TabMenu>(e);
 
-  if (rateAppLib_.checkRatingStatus()) {
-    app::RateAppLib& rate = rateAppLib_;
-    rateOffer_ = e.timers().after(kRateOfferMs, [&rate] { rate.offerRating(); });
-  }
+  if (rate_.ratingFileExists()) rateOffer_ = e.timers().after(kRateOfferMs, rate_.offer);
 
   std::string font = scenes::fontFor(e.device().platformName);
   const double cx = eng::ContentArea::kWidth / 2, cy = eng::ContentArea::kHeight / 2;

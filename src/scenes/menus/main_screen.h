@@ -1,20 +1,27 @@
 // The scene `main-screen`: bricks, the title logo, the tab menu and the rate offer.
 #pragma once
 
+#include <functional>
 #include <memory>
 
-#include "app/rate_app_lib.h"
 #include "engine/engine.h"
 #include "scenes/menus/tab_menu.h"
 
 namespace menus {
+
+// What the main screen asks of the rate prompt: whether its rating file exists yet,
+// and the offer itself.
+struct RateOffer {
+  std::function<bool()> ratingFileExists;
+  std::function<void()> offer;
+};
 
 class MainScreen : public eng::Scene, public TabMenuHost {
  public:
   static constexpr double kGarbagePeriodMs = 5000;
   static constexpr double kRateOfferMs = 2000;
 
-  MainScreen(eng::Engine& engine, app::RateAppLib& rateAppLib);
+  MainScreen(eng::Engine& engine, RateOffer rate);
 
   eng::GroupPtr create() override;
   void clean() override;
@@ -24,7 +31,7 @@ class MainScreen : public eng::Scene, public TabMenuHost {
 
  private:
   eng::Engine& engine_;
-  app::RateAppLib& rateAppLib_;
+  RateOffer rate_;
   eng::GroupPtr group_;
   std::unique_ptr<TabMenu> menu_;
   eng::TimerHandle garbage_;
