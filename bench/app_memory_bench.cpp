@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     auto renderer = std::make_unique<eng::Renderer>(sdl.get(), engine);
-    engine.setGarbageHook([&renderer] { renderer->purgeUnused(); });
+    auto purge = engine.onGarbage([&renderer] { renderer->purgeUnused(); });
 
     app::LaunchOptions launch;
     launch.docsDir = docs;

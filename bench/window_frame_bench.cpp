@@ -141,7 +141,7 @@ void run(const std::string& scene, unsigned seed, const std::string& docs) {
   Timing ours, floor;
   {
     eng::Window window(engine, 1024, 600);
-    engine.setGarbageHook([&window] { window.renderer().purgeUnused(); });
+    auto purge = engine.onGarbage([&window] { window.renderer().purgeUnused(); });
     window.present();
     Uint32 id = SDL_GetWindowID(window.sdlWindow());
     Clicks clicks(seed);
@@ -185,7 +185,7 @@ void run(const std::string& scene, unsigned seed, const std::string& docs) {
       window.present();  // the game's own picture back before it goes on
     }
     window.renderer().recordInto(nullptr);
-    engine.setGarbageHook(nullptr);
+    purge.reset();
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl, &info);
     std::printf("window %s: renderer %s\n", scene.c_str(), info.name);

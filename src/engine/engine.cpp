@@ -80,7 +80,6 @@ void Engine::queueKey(const std::string& name, KeyPhase phase) {
 void Engine::collectGarbage() {
   ++gcCount_;
   garbageListeners_.call();
-  if (garbageHook_) garbageHook_();
 }
 
 void Engine::addDumpSection(const std::string& key, std::function<nlohmann::json()> fn) {

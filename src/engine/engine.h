@@ -106,10 +106,9 @@ class Engine {
   Particles& particles() { return *particles_; }
 
   // The game's "full garbage collection": drops cached textures and sounds that
-  // nothing uses any more. Listeners run first, in order, then the hook.
+  // nothing uses any more: each listener, in order of registration.
   void collectGarbage();
   ListenerHandle onGarbage(std::function<void()> fn) { return garbageListeners_.add(std::move(fn)); }
-  void setGarbageHook(std::function<void()> fn) { garbageHook_ = std::move(fn); }
   int garbageCollections() const { return gcCount_; }
 
   // What a back end keeps for this engine (the off-screen renderer screenshots
@@ -151,7 +150,6 @@ class Engine {
   double target_ = 0;
   std::vector<QueuedInput> input_;
   int gcCount_ = 0;
-  std::function<void()> garbageHook_;
   ListenerList<std::function<void()>> garbageListeners_;
   std::vector<std::pair<std::string, std::function<nlohmann::json()>>> dumpSections_;
   struct Command {

@@ -209,7 +209,7 @@ int runWindow(const GameInfo& game, Engine& engine, const RunOptions& opts) {
   auto images = std::make_shared<ImagePreload>(imagesToDraw(engine));
   Window window(engine, engine.content().pixelWidth, engine.content().pixelHeight);
   window.renderer().usePreloaded(std::move(images));
-  engine.setGarbageHook([&window] { window.renderer().purgeUnused(); });
+  auto purge = engine.onGarbage([&window] { window.renderer().purgeUnused(); });
   window.present();
   if (quitAfterFirstFrame(game)) {
     reportFirstFrame();
@@ -271,7 +271,6 @@ int playGame(const GameInfo& game, const RunOptions& opts, const GameStart& star
     std::cerr << game.program << ": no scene named \"" << validUtf8(opts.scene) << "\"\n";
     code = 2;
   } else if (opts.headless) {
-    engine.setGarbageHook([] {});
     if (quitAfterFirstFrame(game)) {
       engine.runFrame();
       reportFirstFrame();

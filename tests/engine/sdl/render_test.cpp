@@ -353,12 +353,11 @@ TEST_F(RenderTest, PurgeFreesOnlyTexturesNotDrawnLately) {
     EXPECT_EQ(r.cachedTextures(), 4u);  // b and "7" were drawn two frames ago
     r.purgeUnused(1);
     EXPECT_EQ(r.cachedTextures(), 2u);  // a and "8"
-    engine_.setGarbageHook([&r] { r.purgeUnused(); });
+    auto purge = engine_.onGarbage([&r] { r.purgeUnused(); });
     a->visible = false;
     r.draw();
     engine_.collectGarbage();
     EXPECT_EQ(r.cachedTextures(), 1u);
-    engine_.setGarbageHook(nullptr);
   }
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(target);
