@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "timers.h"
+
 namespace eng {
 
 double* TweenSet::field(DisplayObject& o, int which) {
@@ -45,7 +47,10 @@ void TweenSet::update(double nowMs) {
       t.time = -1;  // drop silently: its object is gone
       continue;
     }
-    if (nowMs < t.start) continue;
+    // The frame clock's rounding can put a frame a hair before a time it meets
+    // exactly: tweens take the timers' tolerance, so they begin and end in the
+    // frame that timers would.
+    if (nowMs + kClockToleranceMs < t.start) continue;
     if (!t.begun) {
       // Start values are taken when the tween begins (after its delay).
       const std::optional<double>* targets[] = {&t.spec.x,      &t.spec.y,      &t.spec.alpha,
@@ -54,9 +59,12 @@ void TweenSet::update(double nowMs) {
         if (*targets[i]) t.props.push_back({i, {*field(*obj, i), **targets[i]}});
       t.begun = true;
     }
-    double f = t.time <= 0 ? 1.0 : std::min(1.0, (nowMs - t.start) / t.time);
-    for (auto& [which, ft] : t.props) *field(*obj, which) = ft.first + (ft.second - ft.first) * f;
-    if (f >= 1.0) {
+    bool ends = nowMs + kClockToleranceMs >= t.start + t.time;
+    double f = ends ? 1.0 : std::max(0.0, (nowMs - t.start) / t.time);
+    // At the end each value is its target exactly, not from + (to - from) * 1.
+    for (auto& [which, ft] : t.props)
+      *field(*obj, which) = ends ? ft.second : ft.first + (ft.second - ft.first) * f;
+    if (ends) {
       if (t.onComplete) done.push_back(t.onComplete);
       t.time = -1;
     }

@@ -168,6 +168,45 @@ TEST(FrameLoop, ATimerFiresInTheFirstFrameThatReachesItsDueTime) {
   }
 }
 
+TEST(FrameLoop, ATweenLandsOnItsTargetInItsDueFrame) {
+  // The menu's 200 ms slide, the 100 ms close and the 400 ms crossfade, started
+  // late in a run, where the frame clock's rounding is a hair off more often.
+  struct Length {
+    double ms;
+    long frames;  // at 60 frames a second
+  };
+  const Length lengths[] = {{100, 6}, {200, 12}, {400, 24}};
+  for (long start = 1950; start <= 1972; ++start) {
+    SCOPED_TRACE("start frame " + std::to_string(start));
+    eng::Engine e{eng::EngineOptions{}};
+    while (e.frameCount() < start) e.runFrame();
+    std::vector<long> doneAt(std::size(lengths), -1);
+    std::vector<eng::DisplayPtr> rects;
+    std::vector<eng::TweenHandle> tweens;
+    for (size_t i = 0; i < std::size(lengths); ++i) {
+      rects.push_back(eng::newRect(&e.stage(), 0, 0, 10, 10));
+      rects.back()->x = 17.1;
+      rects.back()->alpha = 0;
+      eng::TweenSpec s;
+      s.timeMs = lengths[i].ms;
+      s.x = 250.3;
+      s.alpha = 1.0;
+      s.onComplete = [&, i] { doneAt[i] = e.frameCount(); };
+      tweens.push_back(e.tweens().to(rects.back(), s));
+    }
+    for (long f = 0; f < 24; ++f) {
+      e.runFrame();
+      for (size_t i = 0; i < std::size(lengths); ++i)
+        if (e.frameCount() == start + lengths[i].frames) {
+          EXPECT_EQ(rects[i]->x, 250.3) << lengths[i].ms << " ms";
+          EXPECT_EQ(rects[i]->alpha, 1.0) << lengths[i].ms << " ms";
+        }
+    }
+    for (size_t i = 0; i < std::size(lengths); ++i)
+      EXPECT_EQ(doneAt[i], start + lengths[i].frames) << lengths[i].ms << " ms";
+  }
+}
+
 TEST(FrameLoop, ASceneChangeCleansTheOutgoingScene27FramesLater) {
   for (long start : kStartFrames) {
     SCOPED_TRACE("start frame " + std::to_string(start));
