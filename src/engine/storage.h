@@ -85,7 +85,8 @@ class KeyValueStore {
 
   // How many times the file was written (opening included).
   int writes() const { return writes_; }
-  // False when the file could not be read, so nothing is ever written over it.
+  // False when the file could not be read or kept aside, so nothing is ever written
+  // over it.
   bool saving() const { return saving_; }
   // Name under which a file that is not an object was kept aside, or empty.
   const std::string& keptAside() const { return keptAside_; }
