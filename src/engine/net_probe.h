@@ -20,7 +20,8 @@ struct SocketAddress {
 };
 
 // The addresses host:port stands for, in the order to try them; none when the name
-// is not found. Tests hand in their own, so that no lookup leaves the machine.
+// is not found. Tests hand in their own, so that no lookup leaves the machine. It
+// runs on a thread of its own and may outlast a probe that timed out.
 using Resolver = std::function<std::vector<SocketAddress>(const std::string& host, int port)>;
 
 // The system's name lookup.
