@@ -56,7 +56,7 @@ void App::run(const LaunchOptions& options) {
   //    store. The table printer needs no loading.
   docs_ = std::make_unique<eng::Documents>(options.docsDir, config::kOrganisation, config::kAppName);
   ProbeTarget probe{options.probeHost.empty() ? config::kProbeHost : options.probeHost,
-                    options.probePort > 0 ? options.probePort : config::kProbePort};
+                    options.probePort > 0 ? options.probePort : config::kProbePort, options.probeResolver};
   rateAppLib_ = std::make_unique<RateAppLib>(engine_, *docs_, popups_, probe);
 
   // 4. The store with its defaults.

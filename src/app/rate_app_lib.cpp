@@ -54,7 +54,7 @@ void RateAppLib::offerRating() {
   int counter = ratingOnDisk().value_or(0);
   if (counter == -1) return;
   if (counter < INT_MAX) counter += 1;  // at the top of its range it stays there
-  if (!eng::probeTcp(probe_.host, probe_.port)) {
+  if (!eng::probeTcp(probe_.host, probe_.port, eng::kProbeTimeoutMs, probe_.resolve)) {
     writeCounter(counter);
     return;
   }

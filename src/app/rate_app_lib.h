@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/net_probe.h"
 #include "engine/storage.h"
 #include "engine/store_popups.h"
 
@@ -16,6 +17,7 @@ namespace app {
 struct ProbeTarget {
   std::string host;
   int port = 80;
+  eng::Resolver resolve;  // empty: the system's name lookup
 };
 
 class RateAppLib {

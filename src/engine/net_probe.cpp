@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -35,29 +36,23 @@ int msLeft(Clock::time_point deadline) {
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
-// Frees what the lookup found once neither side needs it.
+// What the lookup found, shared by the probe and the thread that looks it up.
 struct Lookup {
   std::mutex m;
   std::condition_variable cv;
   bool done = false;
-  addrinfo* list = nullptr;
-  ~Lookup() {
-    if (list) ::freeaddrinfo(list);
-  }
+  std::vector<SocketAddress> found;
 };
 
 // Name lookup has no time-out of its own, so it runs aside and the probe stops
 // waiting for it at the deadline; a late answer is simply dropped.
-std::shared_ptr<Lookup> lookUp(const std::string& host, int port, Clock::time_point deadline) {
+std::shared_ptr<Lookup> lookUp(Resolver resolve, const std::string& host, int port,
+                               Clock::time_point deadline) {
   auto lookup = std::make_shared<Lookup>();
-  std::thread([lookup, host, port] {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* list = nullptr;
-    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &list) != 0) list = nullptr;
+  std::thread([lookup, resolve = std::move(resolve), host, port] {
+    auto found = resolve(host, port);
     std::lock_guard lock(lookup->m);
-    lookup->list = list;
+    lookup->found = std::move(found);
     lookup->done = true;
     lookup->cv.notify_all();
   }).detach();
@@ -66,13 +61,13 @@ std::shared_ptr<Lookup> lookUp(const std::string& host, int port, Clock::time_po
   return lookup;
 }
 
-bool connectOne(const addrinfo& ai, Clock::time_point deadline) {
+bool connectOne(const SocketAddress& address, Clock::time_point deadline) {
   Socket s;
-  s.fd = ::socket(ai.ai_family, ai.ai_socktype | SOCK_CLOEXEC, ai.ai_protocol);
+  s.fd = ::socket(address.storage.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (s.fd < 0) return false;
   int flags = ::fcntl(s.fd, F_GETFL, 0);
   if (flags < 0 || ::fcntl(s.fd, F_SETFL, flags | O_NONBLOCK) < 0) return false;
-  if (::connect(s.fd, ai.ai_addr, ai.ai_addrlen) == 0) return true;
+  if (::connect(s.fd, reinterpret_cast<const sockaddr*>(&address.storage), address.length) == 0) return true;
   if (errno != EINPROGRESS) return false;
   for (;;) {
     int left = msLeft(deadline);
@@ -90,13 +85,31 @@ bool connectOne(const addrinfo& ai, Clock::time_point deadline) {
 
 }  // namespace
 
-bool probeTcp(const std::string& host, int port, int timeoutMs) {
+std::vector<SocketAddress> systemLookup(const std::string& host, int port) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* list = nullptr;
+  if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &list) != 0) return {};
+  std::vector<SocketAddress> found;
+  for (addrinfo* ai = list; ai; ai = ai->ai_next) {
+    if (ai->ai_addrlen > sizeof(sockaddr_storage)) continue;
+    SocketAddress a;
+    std::memcpy(&a.storage, ai->ai_addr, ai->ai_addrlen);
+    a.length = ai->ai_addrlen;
+    found.push_back(a);
+  }
+  ::freeaddrinfo(list);
+  return found;
+}
+
+bool probeTcp(const std::string& host, int port, int timeoutMs, const Resolver& resolve) {
   if (host.empty() || port < 1 || port > 65535) return false;
   auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  auto lookup = lookUp(host, port, deadline);
+  auto lookup = lookUp(resolve ? resolve : Resolver(systemLookup), host, port, deadline);
   if (!lookup) return false;
-  for (addrinfo* ai = lookup->list; ai; ai = ai->ai_next)
-    if (connectOne(*ai, deadline)) return true;
+  for (const SocketAddress& address : lookup->found)
+    if (connectOne(address, deadline)) return true;
   return false;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -78,6 +79,12 @@ FileRead openRegular(const std::string& file, int& fdOut) {
   guard.fd = -1;
   fdOut = fd;
   return {FileState::Readable, {}, {}};
+}
+
+// A rename lasts through a power loss once its folder is flushed too.
+void syncFolder(const std::string& dir) {
+  Fd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.fd >= 0) ::fsync(folder.fd);
 }
 
 bool writeAll(int fd, const std::string& content) {
@@ -153,16 +160,23 @@ bool Documents::write(const std::string& name, const std::string& content) const
     console().line("documents: cannot replace " + target);
     return false;
   }
-  // The rename itself lasts through a power loss once the folder is flushed too.
-  Fd folder(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.fd >= 0) ::fsync(folder.fd);
+  syncFolder(dir_);
   return true;
 }
 
-bool Documents::rename(const std::string& from, const std::string& to) const {
-  std::error_code ec;
-  fs::rename(path(from), path(to), ec);
-  return !ec;
+KeptAside Documents::keepAside(const std::string& name, const std::string& tag) const {
+  const std::string from = path(name);
+  for (int n = 1; n <= kMaxKeptAside; ++n) {
+    std::string aside = name + "." + tag + (n == 1 ? "" : "-" + std::to_string(n));
+    // One step that refuses a taken name, so a folder or an earlier file kept aside
+    // under it is never replaced.
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, path(aside).c_str(), RENAME_NOREPLACE) == 0) {
+      syncFolder(dir_);
+      return {aside, {}};
+    }
+    if (errno != EEXIST) return {{}, errorText(errno)};
+  }
+  return {{}, "every name up to " + name + "." + tag + "-" + std::to_string(kMaxKeptAside) + " is taken"};
 }
 
 bool Documents::remove(const std::string& name) const {
@@ -176,6 +190,13 @@ namespace {
 // either kind alike, and a number finite and small enough to count with.
 bool fitsDefault(const nlohmann::json& stored, const nlohmann::json& def) {
   if (stored.is_number() && def.is_number()) {
+    // Whole numbers in their own type: as a double, 2^53 + 1 would round to 2^53.
+    if (stored.is_number_unsigned())
+      return stored.get<nlohmann::json::number_unsigned_t>() <= static_cast<std::uint64_t>(kMaxStoredWhole);
+    if (stored.is_number_integer()) {
+      auto v = stored.get<nlohmann::json::number_integer_t>();
+      return v >= -kMaxStoredWhole && v <= kMaxStoredWhole;
+    }
     double v = stored.get<double>();
     return std::isfinite(v) && std::fabs(v) <= kMaxStoredNumber;
   }
@@ -187,23 +208,26 @@ bool fitsDefault(const nlohmann::json& stored, const nlohmann::json& def) {
 KeyValueStore::KeyValueStore(const Documents& docs, std::string file, const nlohmann::json& defaults)
     : docs_(docs), file_(std::move(file)) {
   bool dirty = false;
+  // The player's values may still be in the file: never write over it.
+  auto leaveAlone = [this](const std::string& what) {
+    saving_ = false;
+    console().line("store: " + what + "; running on the defaults and leaving the file as it is");
+  };
   FileRead read = docs_.load(file_);
   if (read.state == FileState::Readable) {
     auto parsed = parseJsonLimited(read.content);
+    const std::string notObject = file_ + " is not a JSON object (or nests too deep)";
     if (parsed.is_object()) {
       data_ = std::move(parsed);
-    } else {
-      keptAside_ = file_ + ".invalid";
-      docs_.rename(file_, keptAside_);
-      console().line("store: " + file_ + " is not a JSON object (or nests too deep); kept aside as " +
-                     keptAside_);
+    } else if (KeptAside aside = docs_.keepAside(file_, "invalid"); !aside.name.empty()) {
+      keptAside_ = aside.name;
+      console().line("store: " + notObject + "; kept aside as " + keptAside_);
       dirty = true;
+    } else {
+      leaveAlone(notObject + " and cannot be kept aside (" + aside.why + ")");
     }
   } else if (read.state == FileState::Unreadable) {
-    // The player's values may still be in there: never write over them.
-    saving_ = false;
-    console().line("store: cannot read " + file_ + " (" + read.why +
-                   "); running on the defaults and leaving the file as it is");
+    leaveAlone("cannot read " + file_ + " (" + read.why + ")");
   } else {
     dirty = true;  // first run: the defaults are written at once
   }

@@ -1,6 +1,7 @@
 // The app's documents folder and the persisted key-value store kept in it.
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -15,6 +16,12 @@ struct FileRead {
   FileState state = FileState::Missing;
   std::string content;  // when Readable
   std::string why;      // when Unreadable, for the log
+};
+
+// Where keepAside put a file.
+struct KeptAside {
+  std::string name;  // the file's new name; empty when it stays where it was
+  std::string why;   // when it stays, for the log
 };
 
 // Files in one folder. Every write replaces the whole file by writing a temporary
@@ -41,7 +48,11 @@ class Documents {
   // The content, or nullopt when the file is missing or unreadable.
   std::optional<std::string> read(const std::string& name) const;
   bool write(const std::string& name, const std::string& content) const;
-  bool rename(const std::string& from, const std::string& to) const;
+  // Renames the file to the first free name of "<name>.<tag>", "<name>.<tag>-2",
+  // "-3" ... up to kMaxKeptAside names. Nothing that already has one of these names
+  // is replaced, not even an earlier file kept aside.
+  KeptAside keepAside(const std::string& name, const std::string& tag) const;
+  static constexpr int kMaxKeptAside = 100;
   bool remove(const std::string& name) const;
 
   static std::string defaultDir(const std::string& organisation, const std::string& appName);
@@ -54,11 +65,12 @@ class Documents {
 //
 // Opening: a missing file starts from the defaults and is written at once. A file
 // that is not a JSON object (or nests deeper than kMaxJsonDepth) is kept aside
-// (renamed to "<file>.invalid") and the store starts from the defaults. A file that
-// is there but cannot be read is left alone: the store runs on the defaults in
-// memory and never writes for the rest of the run. A stored value whose type differs
-// from its default's (a text where a number belongs, or a number beyond
-// kMaxStoredNumber) counts as missing. Each default key that is missing is added;
+// (renamed to "<file>.invalid", or "<file>.invalid-2" and so on when that is taken)
+// and the store starts from the defaults. A file that is there but cannot be read,
+// or that is not an object and cannot be kept aside, is left alone: the store runs
+// on the defaults in memory and never writes for the rest of the run. A stored value
+// whose type differs from its default's (a text where a number belongs, or a number
+// beyond kMaxStoredNumber) counts as missing. Each default key that is missing is added;
 // the file is written again only if one was.
 class KeyValueStore {
  public:
@@ -73,9 +85,10 @@ class KeyValueStore {
 
   // How many times the file was written (opening included).
   int writes() const { return writes_; }
-  // False when the file could not be read, so nothing is ever written over it.
+  // False when the file could not be read or kept aside, so nothing is ever written
+  // over it.
   bool saving() const { return saving_; }
-  // Name under which an unreadable file was kept aside, or empty.
+  // Name under which a file that is not an object was kept aside, or empty.
   const std::string& keptAside() const { return keptAside_; }
   const std::string& file() const { return file_; }
 
@@ -95,7 +108,8 @@ class KeyValueStore {
 inline constexpr int kMaxJsonDepth = 64;
 // The largest magnitude a stored number may have: whole numbers up to it are exact
 // in a double and convert to a 64-bit integer without overflow.
-inline constexpr double kMaxStoredNumber = 9007199254740992.0;  // 2^53
+inline constexpr std::int64_t kMaxStoredWhole = std::int64_t{1} << 53;
+inline constexpr double kMaxStoredNumber = static_cast<double>(kMaxStoredWhole);
 
 // Parses JSON text nested at most kMaxJsonDepth deep; a discarded value otherwise.
 nlohmann::json parseJsonLimited(const std::string& text);

@@ -69,7 +69,8 @@ struct GameSetup {
   int screenW = 1024, screenH = 600;
   std::string ads = "fill";
   std::string probeHost = "127.0.0.1";
-  int probePort = 9;  // nothing listens there in tests that do not open a listener
+  int probePort = 9;                 // nothing listens there in tests that do not open a listener
+  eng::Resolver probeResolver = {};  // empty: the system's lookup, for the numeric host above
   bool start = true;
 };
 
@@ -92,6 +93,7 @@ class Game {
     launch.docsDir = docs.str();
     launch.probeHost = setup_.probeHost;
     launch.probePort = setup_.probePort;
+    launch.probeResolver = setup_.probeResolver;
     app = app::start(*engine, launch);
   }
   // Ends this run and starts the next one on the same documents folder.

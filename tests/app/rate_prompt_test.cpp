@@ -1,6 +1,10 @@
 // The rate prompt: its counter file, the connectivity probe and the rate alert.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <utility>
+#include <vector>
+
 #include "app/app_harness.h"
 #include "app/stand_ins.h"
 #include "app/tcp_listener.h"
@@ -224,6 +228,35 @@ TEST_F(RatePrompt, MainScreenOffersOnlyWhenTheFileExisted) {
   EXPECT_EQ(g->engine->alerts().openCount(), 0u);
 }
 
+TEST_F(RatePrompt, ProbesTheSettingsHostOnPort80UnlessTheCommandLineNamesOne) {
+  struct Case {
+    std::map<std::string, std::string> given;
+    std::string host;
+    int port;
+  };
+  const Case cases[] = {
+      {{}, "www.fennowick.example", 80},
+      {{{"probe", "localhost:8080"}}, "localhost", 8080},
+  };
+  std::vector<std::pair<std::string, int>> asked;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.host);
+    app::LaunchOptions options;
+    ASSERT_EQ(app::parseLaunchOptions(c.given, options), "");
+    asked.clear();
+    // The name is handed to a resolver that finds nothing, so no lookup leaves the machine.
+    g = std::make_unique<Game>(GameSetup{.probeHost = options.probeHost,
+                                         .probePort = options.probePort,
+                                         .probeResolver = [&asked](const std::string& name, int port) {
+                                           asked.emplace_back(name, port);
+                                           return std::vector<eng::SocketAddress>{};
+                                         }});
+    rate().offerRating();
+    EXPECT_EQ(asked, (std::vector<std::pair<std::string, int>>{{c.host, c.port}}));
+    EXPECT_EQ(file(), "1");  // not found: offline
+  }
+}
+
 TEST(NetProbe, ConnectsOrNot) {
   TcpListener host;
   EXPECT_TRUE(eng::probeTcp("127.0.0.1", host.port()));
@@ -232,7 +265,28 @@ TEST(NetProbe, ConnectsOrNot) {
   EXPECT_FALSE(eng::probeTcp("127.0.0.1", closedPort()));
   EXPECT_FALSE(eng::probeTcp("", 80));
   EXPECT_FALSE(eng::probeTcp("127.0.0.1", 0));
-  EXPECT_FALSE(eng::probeTcp("no-such-host.invalid", 80));
+}
+
+TEST(NetProbe, ConnectsOnlyToWhatTheResolverFinds) {
+  TcpListener host;
+  std::vector<std::pair<std::string, int>> asked;
+  auto resolver = [&](std::vector<eng::SocketAddress> found) -> eng::Resolver {
+    return [&asked, found](const std::string& name, int port) {
+      asked.emplace_back(name, port);
+      return found;
+    };
+  };
+  // A name the resolver does not find is offline, even one the system would find.
+  EXPECT_FALSE(eng::probeTcp("localhost", host.port(), eng::kProbeTimeoutMs, resolver({})));
+  EXPECT_EQ(host.acceptAll(), 0);
+  // Its addresses are tried in order, and none of the system's.
+  int refusing = closedPort();
+  EXPECT_TRUE(eng::probeTcp(
+      "localhost", refusing, eng::kProbeTimeoutMs,
+      resolver({testing_app::loopbackAddress(refusing), testing_app::loopbackAddress(host.port())})));
+  EXPECT_EQ(host.acceptAll(), 1);
+  EXPECT_EQ(asked,
+            (std::vector<std::pair<std::string, int>>{{"localhost", host.port()}, {"localhost", refusing}}));
 }
 
 TEST(NetProbe, UnansweredConnectGivesUpAfterTheTimeOut) {

@@ -6,6 +6,8 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "app/app_harness.h"
 #include "app/stand_ins.h"
@@ -50,6 +52,14 @@ TEST(KeyValueStore, MergesMissingDefaultsAndKeepsStoredValues) {
       {R"({"adCount":1e19,"showAdNum":6})", {{"adCount", 4}, {"showAdNum", 6}}, 1},
       {R"({"adCount":-1e20,"showAdNum":6})", {{"adCount", 4}, {"showAdNum", 6}}, 1},
       {R"({"adCount":18446744073709551615,"showAdNum":6})", {{"adCount", 4}, {"showAdNum", 6}}, 1},
+      // whole numbers just beyond 2^53 (a double would round them to it), and the
+      // ends of 64-bit integers
+      {R"({"adCount":9007199254740993,"showAdNum":-9007199254740993})",
+       {{"adCount", 4}, {"showAdNum", 6}},
+       1},
+      {R"({"adCount":9223372036854775807,"showAdNum":-9223372036854775808})",
+       {{"adCount", 4}, {"showAdNum", 6}},
+       1},
       {R"({"adCount":9007199254740992,"showAdNum":-9007199254740992})",
        {{"adCount", 9007199254740992LL}, {"showAdNum", -9007199254740992LL}},
        0},
@@ -91,6 +101,119 @@ TEST(KeyValueStore, InvalidFileIsKeptAsideAndDefaultsUsed) {
     EXPECT_EQ(store.keptAside(), "store.json.invalid");
     EXPECT_EQ(dir.read("store.json.invalid"), bad);
     EXPECT_EQ(nlohmann::json::parse(dir.read("store.json")), kDefaults);
+  }
+}
+
+// What may already stand under a name the store would keep a bad file aside as.
+enum class Taken { EarlierFile, EmptyFolder, FullFolder, DanglingLink };
+
+void placeTaken(const TempDir& dir, const std::string& name, Taken t) {
+  namespace fs = std::filesystem;
+  switch (t) {
+    case Taken::EarlierFile:
+      dir.write(name, "earlier " + name);
+      break;
+    case Taken::EmptyFolder:
+      fs::create_directory(dir.file(name));
+      break;
+    case Taken::FullFolder:
+      fs::create_directory(dir.file(name));
+      dir.write(name + "/inside", "x");
+      break;
+    case Taken::DanglingLink:
+      fs::create_symlink(dir.file("nowhere"), dir.file(name));
+      break;
+  }
+}
+
+bool takenIntact(const TempDir& dir, const std::string& name, Taken t) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  auto st = fs::symlink_status(dir.file(name), ec);
+  switch (t) {
+    case Taken::EarlierFile:
+      return fs::is_regular_file(st) && dir.read(name) == "earlier " + name;
+    case Taken::EmptyFolder:
+      return fs::is_directory(st) && fs::is_empty(dir.file(name), ec);
+    case Taken::FullFolder:
+      return fs::is_directory(st) && dir.read(name + "/inside") == "x";
+    default:
+      return fs::is_symlink(st);
+  }
+}
+
+const std::string kBadStore = "[\"not\", \"an object\"]";
+
+TEST(KeyValueStore, InvalidFileIsKeptAsideUnderAFreeName) {
+  using T = Taken;
+  struct Case {
+    std::vector<std::pair<std::string, Taken>> taken;
+    std::string keptAs;
+  };
+  const Case cases[] = {
+      {{}, "store.json.invalid"},
+      // a second and a third bad file beside the first ones
+      {{{"store.json.invalid", T::EarlierFile}}, "store.json.invalid-2"},
+      {{{"store.json.invalid", T::EarlierFile}, {"store.json.invalid-2", T::EarlierFile}},
+       "store.json.invalid-3"},
+      {{{"store.json.invalid", T::EmptyFolder}}, "store.json.invalid-2"},
+      {{{"store.json.invalid", T::FullFolder}}, "store.json.invalid-2"},
+      {{{"store.json.invalid", T::DanglingLink}}, "store.json.invalid-2"},
+      {{{"store.json.invalid-2", T::EarlierFile}}, "store.json.invalid"},  // the first free one
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keptAs + " with " + std::to_string(c.taken.size()) + " taken");
+    TempDir dir;
+    dir.write("store.json", kBadStore);
+    for (auto& [name, t] : c.taken) placeTaken(dir, name, t);
+    eng::Documents docs(dir.str(), "fennowick", "Plinkaroo");
+    size_t mark = eng::console().lines().size();
+    eng::KeyValueStore store(docs, "store.json", kDefaults);
+    EXPECT_EQ(store.keptAside(), c.keptAs);
+    EXPECT_EQ(dir.read(c.keptAs), kBadStore);
+    for (auto& [name, t] : c.taken) EXPECT_TRUE(takenIntact(dir, name, t)) << name;
+    EXPECT_EQ(nlohmann::json::parse(dir.read("store.json")), kDefaults);
+    auto& lines = eng::console().lines();
+    ASSERT_EQ(lines.size(), mark + 1);
+    EXPECT_NE(lines.back().find("kept aside as " + c.keptAs), std::string::npos) << lines.back();
+  }
+}
+
+TEST(KeyValueStore, InvalidFileThatCannotBeKeptAsideIsNeverWrittenOver) {
+  struct Case {
+    const char* what;
+    std::string file;
+    int namesTaken;
+  };
+  const Case cases[] = {
+      {"every name to keep it aside under is taken", "store.json", eng::Documents::kMaxKeptAside},
+      {"the name to keep it aside under is too long", std::string(245, 's') + ".json", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.write(c.file, kBadStore);
+    for (int n = 1; n <= c.namesTaken; ++n)
+      placeTaken(dir, c.file + ".invalid" + (n == 1 ? "" : "-" + std::to_string(n)), Taken::EarlierFile);
+    eng::Documents docs(dir.str(), "fennowick", "Plinkaroo");
+    size_t mark = eng::console().lines().size();
+    eng::KeyValueStore store(docs, c.file, kDefaults);
+    EXPECT_EQ(store.contents(), kDefaults);
+    EXPECT_EQ(store.keptAside(), "");
+    EXPECT_FALSE(store.saving());
+    store.set("adCount", 5);  // the run goes on, in memory only
+    EXPECT_EQ(store.number("adCount"), 5);
+    EXPECT_EQ(store.writes(), 0);
+    EXPECT_EQ(dir.read(c.file), kBadStore);
+    EXPECT_FALSE(dir.exists(c.file + ".tmp"));
+    if (c.namesTaken > 0) {
+      EXPECT_EQ(dir.read(c.file + ".invalid"), "earlier " + c.file + ".invalid");
+      EXPECT_FALSE(dir.exists(c.file + ".invalid-" + std::to_string(c.namesTaken + 1)));
+    }
+    auto& lines = eng::console().lines();
+    ASSERT_EQ(lines.size(), mark + 1);
+    EXPECT_NE(lines.back().find(c.file + " is not a JSON object"), std::string::npos) << lines.back();
+    EXPECT_NE(lines.back().find("cannot be kept aside"), std::string::npos) << lines.back();
   }
 }
 

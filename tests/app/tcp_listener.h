@@ -10,7 +10,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <thread>
+
+#include "engine/net_probe.h"
 
 namespace testing_app {
 
@@ -95,6 +98,18 @@ class SlowHost {
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
+
+// 127.0.0.1:port as a resolver hands it to the probe.
+inline eng::SocketAddress loopbackAddress(int port) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  eng::SocketAddress out;
+  std::memcpy(&out.storage, &a, sizeof a);
+  out.length = sizeof a;
+  return out;
+}
 
 // A loopback port with nothing listening on it.
 inline int closedPort() {
