@@ -245,6 +245,15 @@ int runWindow(const GameInfo& game, Engine& engine, const RunOptions& opts) {
 
 namespace {
 
+// Whether the window would be seen: SDL falls back to a driver without a screen
+// when it finds no display, unless the user chose that driver.
+bool hasDisplay() {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (chosen && *chosen) return true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::string(driver) != "offscreen" && std::string(driver) != "dummy";
+}
+
 // Input that can be refused before anything starts; returns the message or "".
 std::string checkInputs(const GameInfo& game, const RunOptions& opts, const std::string& assets) {
   if (!opts.script.empty()) {
@@ -289,19 +298,28 @@ int playGame(const GameInfo& game, const RunOptions& opts, const GameStart& star
 }  // namespace
 
 int runGame(const GameInfo& game, const RunOptions& opts, const GameStart& start) {
-  FontWarmUp fonts;  // overlaps SDL's start
   if (std::string err = checkInputs(game, opts, findAssets(game, opts.assets)); !err.empty()) {
     std::cerr << game.program << ": " << validUtf8(err) << "\n";
     return 2;
   }
   if (opts.headless) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Hints, not the environment: a variable the user set still wins, and no other
+    // thread can be reading the environment while it changes.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   }
+  // No thread of ours runs yet: SDL's video start may fork (a session bus), and a
+  // child forked while another thread holds a lock can hang on it.
   if (SDL_Init(opts.headless ? 0 : SDL_INIT_VIDEO) != 0) {
     std::cerr << game.program << ": cannot start SDL: " << SDL_GetError() << "\n";
     return 1;
   }
+  if (!opts.headless && !hasDisplay()) {
+    std::cerr << game.program << ": no display found; use --headless to play without a window\n";
+    SDL_Quit();
+    return 1;
+  }
+  FontWarmUp fonts;  // overlaps the engine's and the game's start
   if (opts.seed) rng().seed(*opts.seed);
   int code = 0;
   // One boundary for whatever the run throws (a window that cannot open, ...).

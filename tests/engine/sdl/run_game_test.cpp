@@ -49,6 +49,21 @@ TEST_F(RunGameDeath, UnknownFirstSceneIsRefusedWithCode2) {
               "target-practice: no scene named \"nowhere\"");
 }
 
+// The drivers of a headless run are SDL's hints: the process environment, which
+// other threads may be reading, is never written.
+TEST_F(RunGameDeath, HeadlessRunLeavesTheEnvironmentAsItWas) {
+  ::unsetenv("SDL_VIDEODRIVER");
+  ::unsetenv("SDL_AUDIODRIVER");
+  int code = eng::runGame(game, headless(), [](eng::Engine&, const eng::RunOptions&) { return nullptr; });
+  const char* video = std::getenv("SDL_VIDEODRIVER");
+  const char* audio = std::getenv("SDL_AUDIODRIVER");
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(video, nullptr);
+  EXPECT_EQ(audio, nullptr);
+}
+
 TEST(GameNames, UsageIsHeadedAndIndentedByTheProgramsName) {
   eng::GameInfo game{"tp", "", "", ""};
   EXPECT_EQ(
