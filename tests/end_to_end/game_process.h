@@ -31,8 +31,8 @@ inline std::string readFile(const std::filesystem::path& file) {
 inline GameRun runProgram(const std::filesystem::path& dir, const std::string& args,
                           const std::string& env = "") {
   const std::string out = (dir / "out.txt").string(), err = (dir / "err.txt").string();
-  std::string cmd = "env " + env + " timeout -s KILL 60 \"" + PLINKAROO_BINARY + "\" " + args + " > \"" + out +
-                    "\" 2> \"" + err + "\" < /dev/null";
+  std::string cmd = "env " + env + " timeout -s KILL 60 \"" + PLINKAROO_BINARY + "\" " + args + " > \"" +
+                    out + "\" 2> \"" + err + "\" < /dev/null";
   int status = std::system(cmd.c_str());
   GameRun r;
   // timeout(1) reports a killed child as 137 and one ended by a signal as 128 + it.

@@ -41,9 +41,10 @@ void PrintTo(const DisplayCase& c, std::ostream* os) { *os << "env " << c.env; }
 class WindowStart : public StartUp, public ::testing::WithParamInterface<DisplayCase> {};
 
 TEST_P(WindowStart, EndsOrRunsAsTheEnvironmentSays) {
-  auto r = e2e::runProgram(dir, script("advance 100\nquit\n"),
-                           std::string("-u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy ") +
-                               GetParam().env);
+  auto r =
+      e2e::runProgram(dir, script("advance 100\nquit\n"),
+                      std::string("-u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy ") +
+                          GetParam().env);
   EXPECT_EQ(r.code, GetParam().code) << r.err;
   // Libraries probing for a display may print their own lines before ours.
   EXPECT_TRUE(r.err.ends_with(GetParam().err)) << r.err;
@@ -52,15 +53,13 @@ TEST_P(WindowStart, EndsOrRunsAsTheEnvironmentSays) {
   }
 }
 
-const char* const kNoDisplay =
-    "plinkaroo: no display found; use --headless to play without a window\n";
+const char* const kNoDisplay = "plinkaroo: no display found; use --headless to play without a window\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    Environments, WindowStart,
-    ::testing::Values(DisplayCase{"", 1, kNoDisplay},
-                      DisplayCase{"DISPLAY=:65000", 1, kNoDisplay},  // no server there
-                      DisplayCase{"WAYLAND_DISPLAY=plinkaroo-none", 1, kNoDisplay},
-                      DisplayCase{"SDL_VIDEODRIVER=dummy", 0, ""},
-                      DisplayCase{"SDL_VIDEODRIVER=offscreen", 0, ""}));
+INSTANTIATE_TEST_SUITE_P(Environments, WindowStart,
+                         ::testing::Values(DisplayCase{"", 1, kNoDisplay},
+                                           DisplayCase{"DISPLAY=:65000", 1, kNoDisplay},  // no server there
+                                           DisplayCase{"WAYLAND_DISPLAY=plinkaroo-none", 1, kNoDisplay},
+                                           DisplayCase{"SDL_VIDEODRIVER=dummy", 0, ""},
+                                           DisplayCase{"SDL_VIDEODRIVER=offscreen", 0, ""}));
 
 }  // namespace

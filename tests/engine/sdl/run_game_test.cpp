@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/command_line.h"
 #include "engine/engine.h"
 #include "engine/runner.h"
 
@@ -64,12 +65,15 @@ TEST_F(RunGameDeath, HeadlessRunLeavesTheEnvironmentAsItWas) {
   EXPECT_EQ(audio, nullptr);
 }
 
-TEST(GameNames, UsageIsHeadedAndIndentedByTheProgramsName) {
+TEST(GameNames, UsageIsHeadedAndIndentedByTheProgramsNameAndShowsTheGamesOptions) {
   eng::GameInfo game{"tp", "", "", ""};
-  EXPECT_EQ(
-      eng::usage(game, {"docs"}),
-      "usage: tp [--headless] [--script FILE] [--platform NAME] [--api-level N]\n"
-      "          [--model NAME] [--screen WxH] [--seed N] [--scene NAME] [--assets DIR] [--docs VALUE]\n");
+  eng::RunOptions run;
+  eng::CommandLine commandLine(game, run);
+  commandLine.addOption("docs", "DIR", "", [](const std::string&) { return true; });
+  EXPECT_EQ(commandLine.usage(),
+            "usage: tp [--help] [--headless] [--script FILE] [--platform NAME]\n"
+            "          [--api-level N] [--model NAME] [--screen WxH] [--seed N]\n"
+            "          [--scene NAME] [--assets DIR] [--docs DIR]\n");
 }
 
 // The program's own variable names the asset folder; the built-in one comes last.
