@@ -35,9 +35,9 @@ std::string readmeUsage() {
 }
 
 const std::vector<std::string> kUsage = {
-    "[--help]",         "[--headless]",     "[--script FILE]", "[--platform NAME]", "[--api-level N]",
-    "[--model NAME]",   "[--screen WxH]",   "[--seed N]",      "[--scene NAME]",    "[--assets DIR]",
-    "[--docs DIR]",     "[--ads MODE]",     "[--probe HOST:PORT]"};
+    "[--help]",       "[--headless]",   "[--script FILE]",    "[--platform NAME]", "[--api-level N]",
+    "[--model NAME]", "[--screen WxH]", "[--seed N]",         "[--scene NAME]",    "[--assets DIR]",
+    "[--docs DIR]",   "[--ads MODE]",   "[--probe HOST:PORT]"};
 
 class CommandLine : public e2e::GameProcessTest {};
 
@@ -81,27 +81,22 @@ TEST_P(BadCommandLine, SaysWhatIsWrongThenTheUsage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Args, BadCommandLine,
-    ::testing::Values(BadArgs{"--bogus", "unknown option --bogus"},
-                      BadArgs{"--bogus=1", "unknown option --bogus"},
-                      BadArgs{"--bogus 1", "unknown option --bogus"},
-                      BadArgs{"--Seed 1", "unknown option --Seed"},
-                      BadArgs{"stray", "unexpected argument \"stray\""},
-                      BadArgs{"--seed 1 2", "unexpected argument \"2\""},
-                      BadArgs{"--headless=1", "--headless: takes no value"},
-                      BadArgs{"--seed", "--seed: needs a value"},
-                      BadArgs{"--seed=", "--seed: needs a value"},
-                      BadArgs{"--seed x", "--seed: needs a whole number"},
-                      BadArgs{"--seed=-1", "--seed: needs a whole number"},
-                      BadArgs{"--api-level 1001", "--api-level: needs a whole number from 0 to 1000"},
-                      BadArgs{"--api-level=1.5", "--api-level: needs a whole number from 0 to 1000"},
-                      BadArgs{"--screen 63x600", "--screen: needs WIDTHxHEIGHT in pixels from 64 to 16384"},
-                      BadArgs{"--screen=1024x16385", "--screen: needs WIDTHxHEIGHT in pixels from 64 to 16384"},
-                      BadArgs{"--screen 1024", "--screen: needs WIDTHxHEIGHT in pixels from 64 to 16384"},
-                      BadArgs{"--ads sometimes", "--ads: must be fill, fail-primary, fail-both or none"},
-                      BadArgs{"--probe=localhost", "--probe: needs HOST:PORT"},
-                      BadArgs{"--probe 127.0.0.1:65536", "--probe: needs HOST:PORT"},
-                      BadArgs{"--docs ''", "--docs: needs a folder"},
-                      BadArgs{"--docs=", "--docs: needs a value"}));
+    ::testing::Values(
+        BadArgs{"--bogus", "unknown option --bogus"}, BadArgs{"--bogus=1", "unknown option --bogus"},
+        BadArgs{"--bogus 1", "unknown option --bogus"}, BadArgs{"--Seed 1", "unknown option --Seed"},
+        BadArgs{"stray", "unexpected argument \"stray\""}, BadArgs{"--seed 1 2", "unexpected argument \"2\""},
+        BadArgs{"--headless=1", "--headless: takes no value"}, BadArgs{"--seed", "--seed: needs a value"},
+        BadArgs{"--seed=", "--seed: needs a value"}, BadArgs{"--seed x", "--seed: needs a whole number"},
+        BadArgs{"--seed=-1", "--seed: needs a whole number"},
+        BadArgs{"--api-level 1001", "--api-level: needs a whole number from 0 to 1000"},
+        BadArgs{"--api-level=1.5", "--api-level: needs a whole number from 0 to 1000"},
+        BadArgs{"--screen 63x600", "--screen: needs WIDTHxHEIGHT in pixels from 64 to 16384"},
+        BadArgs{"--screen=1024x16385", "--screen: needs WIDTHxHEIGHT in pixels from 64 to 16384"},
+        BadArgs{"--screen 1024", "--screen: needs WIDTHxHEIGHT in pixels from 64 to 16384"},
+        BadArgs{"--ads sometimes", "--ads: must be fill, fail-primary, fail-both or none"},
+        BadArgs{"--probe=localhost", "--probe: needs HOST:PORT"},
+        BadArgs{"--probe 127.0.0.1:65536", "--probe: needs HOST:PORT"},
+        BadArgs{"--docs ''", "--docs: needs a folder"}, BadArgs{"--docs=", "--docs: needs a value"}));
 
 // Both spellings of a value, and the last of a repeated option, are taken.
 TEST_F(CommandLine, ValuesAreTakenAfterASpaceOrAnEqualsSign) {
@@ -109,8 +104,9 @@ TEST_F(CommandLine, ValuesAreTakenAfterASpaceOrAnEqualsSign) {
   std::ofstream(dir / "script.txt") << "advance 100\ndump " << dumpFile.string() << "\nquit\n";
   const std::string common = "--headless --script \"" + (dir / "script.txt").string() + "\" --docs=\"" +
                              (dir / "docs").string() + "\" --probe 127.0.0.1:9 ";
-  for (const char* args : {"--scene level1 --ads=none --screen=800x600 --seed 7",
-                           "--scene=main-screen --scene=level1 --ads none --screen 800x600 --seed=7 --api-level=30"}) {
+  for (const char* args :
+       {"--scene level1 --ads=none --screen=800x600 --seed 7",
+        "--scene=main-screen --scene=level1 --ads none --screen 800x600 --seed=7 --api-level=30"}) {
     SCOPED_TRACE(args);
     fs::remove(dumpFile);
     auto r = e2e::runProgram(dir, common + args);
