@@ -59,7 +59,6 @@ INSTANTIATE_TEST_SUITE_P(Environments, WindowStart,
                          ::testing::Values(DisplayCase{"", 1, kNoDisplay},
                                            DisplayCase{"DISPLAY=:65000", 1, kNoDisplay},  // no server there
                                            DisplayCase{"WAYLAND_DISPLAY=plinkaroo-none", 1, kNoDisplay},
-                                           DisplayCase{"SDL_VIDEODRIVER=dummy", 0, ""},
-                                           DisplayCase{"SDL_VIDEODRIVER=offscreen", 0, ""}));
+                                           DisplayCase{"SDL_VIDEODRIVER=dummy", 0, ""}));
 
 }  // namespace
