@@ -2,28 +2,32 @@
 #include "app/launch_options.h"
 
 #include "engine/ads.h"
+#include "engine/command_line.h"
 #include "engine/net_probe.h"
 
 namespace app {
 
-std::set<std::string> launchOptionNames() { return {"ads", "probe", "docs"}; }
-
-std::string parseLaunchOptions(const std::map<std::string, std::string>& given, LaunchOptions& out) {
-  for (auto& [name, value] : given) {
-    if (name == "ads") {
-      eng::AdMode m;
-      if (!eng::parseAdMode(value, m)) return "--ads must be fill, fail-primary, fail-both or none";
-      out.adsMode = value;
-    } else if (name == "probe") {
-      if (!eng::parseHostPort(value, out.probeHost, out.probePort)) return "--probe needs HOST:PORT";
-    } else if (name == "docs") {
-      if (value.empty()) return "--docs needs a folder";
-      out.docsDir = value;
-    } else {
-      return "unknown option --" + name;
-    }
-  }
-  return "";
+void addLaunchOptions(eng::CommandLine& commandLine, LaunchOptions& out) {
+  commandLine.addOption(
+      "docs", "DIR", "the documents folder (default: the per-user data folder)",
+      [&out](const std::string& v) {
+        out.docsDir = v;
+        return !v.empty();
+      },
+      "needs a folder");
+  commandLine.addOption(
+      "ads", "MODE", "the simulated ad networks: fill, fail-primary, fail-both or none",
+      [&out](const std::string& v) {
+        eng::AdMode m;
+        if (!eng::parseAdMode(v, m)) return false;
+        out.adsMode = v;
+        return true;
+      },
+      "must be fill, fail-primary, fail-both or none");
+  commandLine.addOption(
+      "probe", "HOST:PORT", "where the rate prompt's connectivity check connects",
+      [&out](const std::string& v) { return eng::parseHostPort(v, out.probeHost, out.probePort); },
+      "needs HOST:PORT");
 }
 
 }  // namespace app

@@ -1,11 +1,13 @@
 // Options the game takes from the command line.
 #pragma once
 
-#include <map>
-#include <set>
 #include <string>
 
 #include "engine/net_probe.h"
+
+namespace eng {
+class CommandLine;
+}
 
 namespace app {
 
@@ -18,10 +20,7 @@ struct LaunchOptions {
   std::string firstScene;        // empty: "main-screen" (the runner's --scene may set it)
 };
 
-// The option names, without dashes, for the command-line parser.
-std::set<std::string> launchOptionNames();
-
-// Reads the options from name -> value pairs; returns an error message or "".
-std::string parseLaunchOptions(const std::map<std::string, std::string>& given, LaunchOptions& out);
+// Declares --docs DIR, --ads MODE and --probe HOST:PORT; parsing fills `out`.
+void addLaunchOptions(eng::CommandLine& commandLine, LaunchOptions& out);
 
 }  // namespace app

@@ -1,4 +1,4 @@
-// Command line, window loop and headless loop.
+// Start-up, window loop and headless loop.
 #include "runner.h"
 
 #include <SDL.h>
@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <vector>
 
 #include "assets.h"
@@ -17,7 +16,6 @@
 #include "fonts.h"
 #include "image_preload.h"
 #include "log.h"
-#include "numbers.h"
 #include "random.h"
 #include "renderer.h"
 #include "screenshot.h"
@@ -29,17 +27,6 @@ namespace eng {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool parseSize(const std::string& s, int& w, int& h) {
-  auto xpos = s.find('x');
-  if (xpos == std::string::npos) return false;
-  auto a = parseWhole(std::string_view(s).substr(0, xpos), 64, 16384);
-  auto b = parseWhole(std::string_view(s).substr(xpos + 1), 64, 16384);
-  if (!a || !b) return false;
-  w = static_cast<int>(*a);
-  h = static_cast<int>(*b);
-  return true;
-}
 
 std::string hostPlatform() {
   std::string p = SDL_GetPlatform();
@@ -54,61 +41,6 @@ const char* variable(const GameInfo& game, const std::string& what) {
 }
 
 }  // namespace
-
-std::string usage(const GameInfo& game, const std::set<std::string>& gameOptions) {
-  std::ostringstream o;
-  const std::string head = "usage: " + game.program + " ";
-  o << head << "[--headless] [--script FILE] [--platform NAME] [--api-level N]\n"
-    << std::string(head.size(), ' ')
-    << "[--model NAME] [--screen WxH] [--seed N] [--scene NAME] [--assets DIR]";
-  for (auto& g : gameOptions) o << " [--" << g << " VALUE]";
-  o << "\n";
-  return o.str();
-}
-
-std::string parseOptions(int argc, char** argv, const std::set<std::string>& gameOptions, RunOptions& out) {
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--headless") {
-      out.headless = true;
-      continue;
-    }
-    if (a == "--help" || a == "-h") {
-      out.help = true;
-      return "";
-    }
-    if (a.rfind("--", 0) != 0) return "unexpected argument \"" + a + "\"";
-    std::string key = a.substr(2);
-    if (i + 1 >= argc) return "option " + a + " needs a value";
-    std::string v = argv[++i];
-    if (key == "platform") {
-      out.platform = v;
-    } else if (key == "model") {
-      out.model = v;
-    } else if (key == "api-level") {
-      auto n = parseWhole(v, 0, 1000);
-      if (!n) return "--api-level needs a whole number";
-      out.apiLevel = static_cast<int>(*n);
-    } else if (key == "screen") {
-      if (!parseSize(v, out.screenW, out.screenH)) return "--screen needs WIDTHxHEIGHT in pixels";
-    } else if (key == "seed") {
-      auto n = parseWhole(v, 0);
-      if (!n) return "--seed needs a whole number";
-      out.seed = static_cast<unsigned long long>(*n);
-    } else if (key == "scene") {
-      out.scene = v;
-    } else if (key == "script") {
-      out.script = v;
-    } else if (key == "assets") {
-      out.assets = v;
-    } else if (gameOptions.count(key)) {
-      out.game[key] = v;
-    } else {
-      return "unknown option " + a;
-    }
-  }
-  return "";
-}
 
 bool isAssetFolder(const std::string& dir) {
   std::error_code ec;
@@ -245,6 +177,15 @@ int runWindow(const GameInfo& game, Engine& engine, const RunOptions& opts) {
 
 namespace {
 
+// Whether the window would be seen: SDL falls back to a driver without a screen
+// when it finds no display, unless the user chose that driver.
+bool hasDisplay() {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (chosen && *chosen) return true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::string(driver) != "offscreen" && std::string(driver) != "dummy";
+}
+
 // Input that can be refused before anything starts; returns the message or "".
 std::string checkInputs(const GameInfo& game, const RunOptions& opts, const std::string& assets) {
   if (!opts.script.empty()) {
@@ -289,19 +230,28 @@ int playGame(const GameInfo& game, const RunOptions& opts, const GameStart& star
 }  // namespace
 
 int runGame(const GameInfo& game, const RunOptions& opts, const GameStart& start) {
-  FontWarmUp fonts;  // overlaps SDL's start
   if (std::string err = checkInputs(game, opts, findAssets(game, opts.assets)); !err.empty()) {
     std::cerr << game.program << ": " << validUtf8(err) << "\n";
     return 2;
   }
   if (opts.headless) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Hints, not the environment: a variable the user set still wins, and no other
+    // thread can be reading the environment while it changes.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   }
+  // No thread of ours runs yet: SDL's video start may fork (a session bus), and a
+  // child forked while another thread holds a lock can hang on it.
   if (SDL_Init(opts.headless ? 0 : SDL_INIT_VIDEO) != 0) {
     std::cerr << game.program << ": cannot start SDL: " << SDL_GetError() << "\n";
     return 1;
   }
+  if (!opts.headless && !hasDisplay()) {
+    std::cerr << game.program << ": no display found; use --headless to play without a window\n";
+    SDL_Quit();
+    return 1;
+  }
+  FontWarmUp fonts;  // overlaps the engine's and the game's start
   if (opts.seed) rng().seed(*opts.seed);
   int code = 0;
   // One boundary for whatever the run throws (a window that cannot open, ...).

@@ -1,20 +1,18 @@
-// The program around the game: command-line options, then either a window with a
-// real clock or a headless run driven by a script on a virtual clock.
+// The program around the game: either a window with a real clock or a headless run
+// driven by a script on a virtual clock.
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "engine.h"
 
 namespace eng {
 
+// What the command line (command_line.h) asks of the runner.
 struct RunOptions {
-  bool help = false;  // --help: print the usage and do nothing else
   bool headless = false;
   std::string platform;  // empty: the host's
   std::string model;
@@ -24,8 +22,6 @@ struct RunOptions {
   std::string scene;   // start in this scene instead of the game's own first one
   std::string script;  // headless: the script file; empty reads standard input
   std::string assets;  // folder with images/ and sounds/; empty: found near the program
-  // Options the game itself takes (--docs, --ads, ...), by name without dashes.
-  std::map<std::string, std::string> game;
 };
 
 // What the runner says and looks for under the game's own names.
@@ -38,11 +34,6 @@ struct GameInfo {
   std::string defaultFont;    // the engine's own views (EngineOptions::defaultFont)
   std::string builtInAssets;  // the source tree's asset folder; empty: none
 };
-
-// Parses argv. gameOptions names the options the game takes (each with a value).
-// Returns an error message on a bad command line, "" otherwise (--help included).
-std::string parseOptions(int argc, char** argv, const std::set<std::string>& gameOptions, RunOptions& out);
-std::string usage(const GameInfo& game, const std::set<std::string>& gameOptions);
 
 // Finds the asset folder: PROGRAM_ASSETS, then beside the program, then the
 // built-in one. Returns "assets" when none of them holds both images/ and sounds/;

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 #include <utility>
 #include <vector>
 
 #include "app/app_harness.h"
 #include "app/stand_ins.h"
 #include "app/tcp_listener.h"
+#include "engine/command_line.h"
 #include "engine/net_probe.h"
 
 namespace {
@@ -230,19 +232,25 @@ TEST_F(RatePrompt, MainScreenOffersOnlyWhenTheFileExisted) {
 
 TEST_F(RatePrompt, ProbesTheSettingsHostOnPort80UnlessTheCommandLineNamesOne) {
   struct Case {
-    std::map<std::string, std::string> given;
+    std::vector<const char*> args;
     std::string host;
     int port;
   };
   const Case cases[] = {
       {{}, "www.fennowick.example", 80},
-      {{{"probe", "localhost:8080"}}, "localhost", 8080},
+      {{"--probe", "localhost:8080"}, "localhost", 8080},
   };
   std::vector<std::pair<std::string, int>> asked;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.host);
     app::LaunchOptions options;
-    ASSERT_EQ(app::parseLaunchOptions(c.given, options), "");
+    eng::RunOptions run;
+    eng::CommandLine commandLine(app::gameInfo(), run);
+    app::addLaunchOptions(commandLine, options);
+    std::vector<const char*> argv{"plinkaroo"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    std::ostringstream out, err;
+    ASSERT_EQ(commandLine.parse(static_cast<int>(argv.size()), argv.data(), out, err), -1) << err.str();
     asked.clear();
     // The name is handed to a resolver that finds nothing, so no lookup leaves the machine.
     g = std::make_unique<Game>(GameSetup{.probeHost = options.probeHost,

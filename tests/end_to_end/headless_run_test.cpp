@@ -10,39 +10,23 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "end_to_end/game_process.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-class HeadlessRun : public ::testing::Test {
+class HeadlessRun : public e2e::GameProcessTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("plinkaroo-e2e-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   // Runs the game with the script; returns the exit code.
   int run(const std::string& script, const std::string& extra = "") {
     std::ofstream(dir / "script.txt") << script;
-    std::string cmd = std::string("\"") + PLINKAROO_BINARY + "\" --headless --docs \"" +
-                      (dir / "docs").string() + "\" --script \"" + (dir / "script.txt").string() + "\" " +
-                      extra + " > \"" + (dir / "out.txt").string() + "\" 2> \"" + (dir / "err.txt").string() +
-                      "\"";
-    int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return e2e::runProgram(dir, "--headless --docs \"" + (dir / "docs").string() + "\" --script \"" +
+                                    (dir / "script.txt").string() + "\" " + extra)
+        .code;
   }
-  std::string read(const std::string& name) {
-    std::ifstream in(dir / name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string read(const std::string& name) { return e2e::readFile(dir / name); }
   nlohmann::json dump(const std::string& name) { return nlohmann::json::parse(read(name)); }
-
-  fs::path dir;
 };
 
 TEST_F(HeadlessRun, ScriptDrivesTheGameAndTheDumpShowsIt) {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/command_line.h"
 #include "engine/engine.h"
 #include "engine/runner.h"
 
@@ -49,12 +50,30 @@ TEST_F(RunGameDeath, UnknownFirstSceneIsRefusedWithCode2) {
               "target-practice: no scene named \"nowhere\"");
 }
 
-TEST(GameNames, UsageIsHeadedAndIndentedByTheProgramsName) {
+// The drivers of a headless run are SDL's hints: the process environment, which
+// other threads may be reading, is never written.
+TEST_F(RunGameDeath, HeadlessRunLeavesTheEnvironmentAsItWas) {
+  ::unsetenv("SDL_VIDEODRIVER");
+  ::unsetenv("SDL_AUDIODRIVER");
+  int code = eng::runGame(game, headless(), [](eng::Engine&, const eng::RunOptions&) { return nullptr; });
+  const char* video = std::getenv("SDL_VIDEODRIVER");
+  const char* audio = std::getenv("SDL_AUDIODRIVER");
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(video, nullptr);
+  EXPECT_EQ(audio, nullptr);
+}
+
+TEST(GameNames, UsageIsHeadedAndIndentedByTheProgramsNameAndShowsTheGamesOptions) {
   eng::GameInfo game{"tp", "", "", ""};
-  EXPECT_EQ(
-      eng::usage(game, {"docs"}),
-      "usage: tp [--headless] [--script FILE] [--platform NAME] [--api-level N]\n"
-      "          [--model NAME] [--screen WxH] [--seed N] [--scene NAME] [--assets DIR] [--docs VALUE]\n");
+  eng::RunOptions run;
+  eng::CommandLine commandLine(game, run);
+  commandLine.addOption("docs", "DIR", "", [](const std::string&) { return true; });
+  EXPECT_EQ(commandLine.usage(),
+            "usage: tp [--help] [--headless] [--script FILE] [--platform NAME]\n"
+            "          [--api-level N] [--model NAME] [--screen WxH] [--seed N]\n"
+            "          [--scene NAME] [--assets DIR] [--docs DIR]\n");
 }
 
 // The program's own variable names the asset folder; the built-in one comes last.
