@@ -78,12 +78,6 @@ const std::vector<PlayScene>& playScenes() {
   return table;
 }
 
-const PlayScene* findPlayScene(const std::string& name) {
-  for (const auto& row : playScenes())
-    if (name == row.name) return &row;
-  return nullptr;
-}
-
 void addPlayScenes(eng::SceneManager& scenes, const range::RangeContext& ctx) {
   for (const auto& row : playScenes()) scenes.add(row.name, [ctx, make = row.make] { return make(ctx); });
 }

@@ -32,8 +32,6 @@ struct PlayScene {
 
 // The 24, in the tab menu's order.
 const std::vector<PlayScene>& playScenes();
-// The row of a play scene, or null.
-const PlayScene* findPlayScene(const std::string& name);
 
 // Adds every play scene to a scene manager, each built with ctx.
 void addPlayScenes(eng::SceneManager& scenes, const range::RangeContext& ctx);

@@ -75,10 +75,6 @@ void wallRemovesAnything(const eng::CollisionEvent& ev) {
   if (actionable(ev)) ev.other->removeSelf();
 }
 
-void wallRemovesBullets(const eng::CollisionEvent& ev) {
-  if (actionable(ev) && isBullet(*ev.other)) ev.other->removeSelf();
-}
-
 BoundaryWalls buildBoundaryWalls(eng::Physics& physics, eng::Group& sceneGroup, const WallPlan& plan) {
   BoundaryWalls w;
   w.floor = makeWall(physics, sceneGroup, 4 * kW, 50, kW / 2, kH + plan.floorDepth - plan.screenOriginY);

@@ -26,12 +26,11 @@ eng::DisplayPtr makeBullet(eng::Physics& physics, eng::Group& sceneGroup, double
 bool isBullet(const eng::DisplayObject& obj);
 bool isCan(const eng::DisplayObject& obj);
 
-// Removes a bullet that touches the stand; leaves everything else alone.
+// Removes a bullet that touches the stand; leaves everything else alone. Also the
+// wall rule of the closed-box setups, whose walls remove only bullets.
 void standCollision(const eng::CollisionEvent& ev);
 // The usual wall rule: whatever touches a wall goes.
 void wallRemovesAnything(const eng::CollisionEvent& ev);
-// The rule of the closed-box setups: only bullets go.
-void wallRemovesBullets(const eng::CollisionEvent& ev);
 
 struct WallPlan {
   double screenOriginX = 0, screenOriginY = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/particles.h"
 #include "scenes/fonts.h"
+#include "scenes/garbage_timer.h"
 #include "scenes/range/shot_effects.h"
 
 namespace range {
@@ -35,7 +36,7 @@ eng::GroupPtr RangeScene::create() {
   eng::Engine& e = engine();
   built_ = true;
   // 1-2
-  garbageTimer_ = e.timers().every(kGarbagePeriodMs, 0, [&e](int) { e.collectGarbage(); });
+  garbageTimer_ = scenes::startGarbageTimer(e);
   run(slots_.earlyTimer, *this);
   // 3-6
   group_ = eng::newGroup(nullptr);

@@ -93,7 +93,6 @@ struct RangeSlots {
 class RangeScene : public eng::Scene, public menus::TabMenuHost {
  public:
   static constexpr double kPhysicsScale = 40;
-  static constexpr double kGarbagePeriodMs = 5000;
   static constexpr double kBulletForce = 1200;
 
   RangeScene(RangeContext ctx, RangeSlots slots, std::any state = {});

@@ -5,7 +5,7 @@ namespace setups {
 
 eng::DisplayPtr makeBalloon(range::RangeScene& scene, const shapedefs::ShapeTable& table, double cx,
                             double cy) {
-  auto balloon = eng::newImageRect(nullptr, kBalloonImage, kBalloonW, kBalloonH);
+  auto balloon = eng::newImageRect(nullptr, shapedefs::kBalloonImage, kBalloonW, kBalloonH);
   balloon->x = cx;
   balloon->y = cy;
   balloon->name = "balloon";

@@ -61,7 +61,7 @@ eng::CollisionFn balloonPopHandler(std::shared_ptr<BalloonTossState> state) {
 
 LauncherParams balloonTossParams(std::shared_ptr<BalloonTossState> state) {
   LauncherParams p;
-  p.object.image = kBalloonImage;  // its body comes from the shape table at the build
+  p.object.image = setups::shapedefs::kBalloonImage;  // its body comes from the shape table at the build
   p.object.listener = balloonPopHandler(std::move(state));
   p.vertical = {320, 520};
   return p;

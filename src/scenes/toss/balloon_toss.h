@@ -11,7 +11,6 @@
 
 namespace toss {
 
-inline constexpr const char* kBalloonImage = "balloon.png";
 inline constexpr const char* kPopSound = "balloonpop1.wav";
 inline constexpr const char* kSparkEmitter = "SparkEmitter";
 inline constexpr const char* kSparks = "Sparks";

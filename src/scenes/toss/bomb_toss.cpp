@@ -23,7 +23,7 @@ eng::CollisionFn thrownBombHandler(std::shared_ptr<BombTossState> state) {
 LauncherParams bombTossParams(std::shared_ptr<BombTossState> state) {
   LauncherParams p;
   p.object = canObject();  // the can's material on the bomb's rectangle, and no tags
-  p.object.image = kBombImage;
+  p.object.image = setups::kBombImage;
   p.object.listener = thrownBombHandler(std::move(state));
   p.vertical = {320, 520};
   return p;

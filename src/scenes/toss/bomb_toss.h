@@ -6,12 +6,11 @@
 
 #include "engine/scene_manager.h"
 #include "scenes/range/range_scene.h"
+#include "scenes/setups/blast_circle.h"
 #include "scenes/setups/explosion.h"
 #include "scenes/toss/toss_launcher.h"
 
 namespace toss {
-
-inline constexpr const char* kBombImage = "bomb.png";
 
 // What the thrown-bomb handler works with; filled in by the target block.
 struct BombTossState {

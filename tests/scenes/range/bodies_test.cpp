@@ -145,7 +145,7 @@ TEST(RangeBodies, BulletsOnlyWallRuleLetsOtherBodiesLie) {
   RangeWorld w;
   eng::DisplayPtr can;
   range::RangeSlots slots;
-  slots.wallRule = range::wallRemovesBullets;
+  slots.wallRule = range::standCollision;
   auto& scene = enterCustom(
       w, [&can](range::RangeScene& s) { can = range::makeCan(s.engine().physics(), s.group(), 500, 600); },
       slots);
