@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "app/app_harness.h"
-#include "app/stand_ins.h"
 #include "app/tcp_listener.h"
 #include "engine/net_probe.h"
+#include "support/stand_ins.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "app/app_harness.h"
-#include "app/stand_ins.h"
+#include "engine/log.h"
+#include "support/stand_ins.h"
 
 namespace {
 
