@@ -57,7 +57,6 @@ void addSetup10MenuDivider(eng::Group& menuGroup) {
 std::unique_ptr<eng::Scene> makeSetup10(range::RangeContext ctx) {
   auto st = std::make_shared<Setup10State>();
   range::RangeSlots slots;
-  slots.title = "SETUP 10";
   slots.extraObjects = [st](range::RangeScene& scene) {
     for (int i = 0; i < kBombs; ++i)
       st->explosions[static_cast<size_t>(i)] =

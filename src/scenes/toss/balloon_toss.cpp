@@ -70,7 +70,7 @@ LauncherParams balloonTossParams(std::shared_ptr<BalloonTossState> state) {
 std::unique_ptr<eng::Scene> makeBalloonToss(range::RangeContext ctx) {
   auto state = std::make_shared<BalloonTossState>();
   auto launcher = std::make_shared<TossLauncher>(balloonTossParams(state));
-  auto slots = tossSlots("BALLOON TOSS", launcher);
+  auto slots = tossSlots(launcher);
   slots.floorDepth = kDeepFloor;
   slots.targets = [state, launcher](range::RangeScene& scene) {
     eng::Engine& e = scene.engine();

@@ -66,7 +66,7 @@ eng::DisplayPtr barrelLaunchStep(range::RangeScene& scene, const BarrelShotState
 
 std::unique_ptr<eng::Scene> makeBarrelShot(range::RangeContext ctx) {
   auto state = std::make_shared<BarrelShotState>();
-  auto slots = tossSlots("BARREL SHOT", [state] { state->timer.clean(); });
+  auto slots = tossSlots([state] { state->timer.clean(); });
   slots.extraObjects = [state](range::RangeScene& scene) { buildBarrel(scene, *state); };
   slots.targets = [state](range::RangeScene& scene) {
     barrelLaunchStep(scene, *state);

@@ -32,7 +32,7 @@ LauncherParams bombTossParams(std::shared_ptr<BombTossState> state) {
 std::unique_ptr<eng::Scene> makeBombToss(range::RangeContext ctx) {
   auto state = std::make_shared<BombTossState>();
   auto launcher = std::make_shared<TossLauncher>(bombTossParams(state));
-  auto slots = tossSlots("BOMB TOSS", launcher);
+  auto slots = tossSlots(launcher);
   slots.floorDepth = kDeepFloor;
   slots.extraSounds = [state](range::RangeScene& scene) {
     state->engine = &scene.engine();

@@ -69,17 +69,15 @@ void TossLauncher::build(range::RangeScene& scene) {
                [this, &scene] { launchStep(scene, params_); });
 }
 
-range::RangeSlots tossSlots(std::string title, std::function<void()> launcherClean) {
+range::RangeSlots tossSlots(std::function<void()> launcherClean) {
   range::RangeSlots slots;
-  slots.title = std::move(title);
-  slots.tossMode = true;
   slots.collisionHookUp = [](range::RangeScene&) {};  // no stand: the stand handler goes nowhere
   slots.tearDownAfterHandlers = [clean = std::move(launcherClean)](range::RangeScene&) { clean(); };
   return slots;
 }
 
-range::RangeSlots tossSlots(std::string title, std::shared_ptr<TossLauncher> launcher) {
-  auto slots = tossSlots(std::move(title), [launcher] { launcher->clean(); });
+range::RangeSlots tossSlots(std::shared_ptr<TossLauncher> launcher) {
+  auto slots = tossSlots([launcher] { launcher->clean(); });
   slots.targets = [launcher](range::RangeScene& scene) { launcher->build(scene); };
   return slots;
 }

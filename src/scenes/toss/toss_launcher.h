@@ -94,11 +94,10 @@ class TossLauncher {
   LaunchTimer timer_;
 };
 
-// The slots every toss mode shares: its title, the toss modes' tab menu, no stand
-// handler hooked anywhere, and the launcher's clean step right after the frame and
-// touch handlers go.
-range::RangeSlots tossSlots(std::string title, std::function<void()> launcherClean);
+// The slots every toss mode shares: no stand handler hooked anywhere, and the
+// launcher's clean step right after the frame and touch handlers go.
+range::RangeSlots tossSlots(std::function<void()> launcherClean);
 // The same, with the target block building this launcher.
-range::RangeSlots tossSlots(std::string title, std::shared_ptr<TossLauncher> launcher);
+range::RangeSlots tossSlots(std::shared_ptr<TossLauncher> launcher);
 
 }  // namespace toss
