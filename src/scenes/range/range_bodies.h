@@ -2,6 +2,7 @@
 // materials, tags and the two collision handlers.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/display.h"
@@ -25,6 +26,14 @@ eng::DisplayPtr makeBullet(eng::Physics& physics, eng::Group& sceneGroup, double
 
 bool isBullet(const eng::DisplayObject& obj);
 bool isCan(const eng::DisplayObject& obj);
+
+// Whether ev is a bullet's first contact (Began) with the listener's object.
+bool bulletArrives(const eng::CollisionEvent& ev);
+// A bullet sets a target off once (a bomb, a balloon): on a bullet's first contact
+// with a target that is still there and not spent, setOff runs, then the bullet
+// goes unless it has gone already (one bullet may set off two targets in a step).
+// setOff removes the target, or the caller keeps spent for one that stays a while.
+void setOffOnce(const eng::CollisionEvent& ev, bool spent, const std::function<void()>& setOff);
 
 // Removes a bullet that touches the stand; leaves everything else alone. Also the
 // wall rule of the closed-box setups, whose walls remove only bullets.

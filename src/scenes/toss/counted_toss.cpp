@@ -29,9 +29,9 @@ LauncherParams countedParams(int repeatCount, std::shared_ptr<TossCounters> coun
   return p;
 }
 
-range::RangeSlots countedSlots(const std::shared_ptr<TossCounters>& counters,
-                               const std::shared_ptr<TossLauncher>& launcher) {
-  auto slots = tossSlots(launcher);
+range::RangeSlots countedSlots(const std::shared_ptr<CountedTossState>& st) {
+  auto slots = tossSlots(st);
+  auto counters = st->counters;
   slots.extraLabels = [counters](range::RangeScene& scene) {
     counters->shots = 0;
     counters->hits = 0;
@@ -56,10 +56,9 @@ void TossCounters::countHit() {
 
 eng::CollisionFn hitListener(std::shared_ptr<TossCounters> counters) {
   return [counters](const eng::CollisionEvent& ev) {
-    if (!ev.other || !range::isBullet(*ev.other)) return;
     // A bullet already gone (its contact ending, or a second can in the same step)
     // has been counted.
-    if (ev.phase != eng::CollisionPhase::Began || ev.other->removed()) return;
+    if (!range::bulletArrives(ev) || ev.other->removed()) return;
     ev.other->removeSelf();
     counters->countHit();
   };
@@ -68,8 +67,8 @@ eng::CollisionFn hitListener(std::shared_ptr<TossCounters> counters) {
 std::unique_ptr<eng::Scene> makeCountedToss(int repeatCount, range::RangeContext ctx) {
   auto st = std::make_shared<CountedTossState>();
   st->counters = std::make_shared<TossCounters>();
-  st->launcher = std::make_shared<TossLauncher>(countedParams(repeatCount, st->counters));
-  auto slots = countedSlots(st->counters, st->launcher);
+  st->launcher = TossLauncher(countedParams(repeatCount, st->counters));
+  auto slots = countedSlots(st);
   return std::make_unique<range::RangeScene>(std::move(ctx), std::move(slots), st);
 }
 

@@ -29,7 +29,7 @@ struct TossCounters {
 // shared apart from the state.
 struct CountedTossState {
   std::shared_ptr<TossCounters> counters;
-  std::shared_ptr<TossLauncher> launcher;
+  TossLauncher launcher;
 };
 
 // The thrown can's hit listener: a bullet's first contact removes the bullet and

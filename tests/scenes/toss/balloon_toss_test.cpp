@@ -19,9 +19,8 @@ class BalloonPop : public toss_test::HandlerFixture {
 
   void SetUp() override {
     scene = &w.enter("level1-balloon-toss");
-    state->engine = &w.engine;
     state->popSound = w.engine.audio().load(toss::kPopSound);
-    handler = toss::balloonPopHandler(state);
+    handler = toss::balloonPopHandler(*scene, *state);
   }
   eng::DisplayPtr balloon(double left, double top) {
     return place(setups::shapedefs::kBalloonImage, left, top);
@@ -165,7 +164,6 @@ TEST(BalloonTossPlay, LeavingClearsSparksInFlightAndTheEmitter) {
   TossWorld w;
   auto& scene = w.enter("level1-balloon-toss");
   auto state = std::make_shared<toss::BalloonTossState>();
-  state->engine = &w.engine;
   auto b = eng::newImage(nullptr, setups::shapedefs::kBalloonImage, 300, 200);
   scene.group().insert(b);
   auto shot = eng::newImage(nullptr, range::kBulletImage, 0, 0);
@@ -173,7 +171,7 @@ TEST(BalloonTossPlay, LeavingClearsSparksInFlightAndTheEmitter) {
   eng::CollisionEvent ev;
   ev.self = b;
   ev.other = shot;
-  toss::balloonPopHandler(state)(ev);
+  toss::balloonPopHandler(scene, *state)(ev);
   ASSERT_TRUE(w.engine.scenes().go("level1"));
   w.engine.runFrame();
   w.engine.runFrame();

@@ -17,10 +17,9 @@ class ThrownBombHandler : public toss_test::HandlerFixture {
 
   void SetUp() override {
     scene = &w.enter("level1-bomb-toss");
-    state->engine = &w.engine;
     state->explosion = std::make_shared<setups::ExplosionFactory>(*scene, "explosion1");
     state->explosionSound = w.engine.audio().load("explosion.wav");
-    handler = toss::thrownBombHandler(state);
+    handler = toss::thrownBombHandler(*scene, *state);
   }
   eng::DisplayPtr bomb(double left, double top) { return place(setups::kBombImage, left, top); }
 };
