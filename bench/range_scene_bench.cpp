@@ -18,13 +18,13 @@ int main() {
     for (const auto& s : setups) {
       range::RangeContext ctx;
       ctx.engine = &e;
-      ctx.title = "SETUP " + std::to_string(s.number);
+      const play::PlayScene& row = rowLabelled("Setup " + std::to_string(s.number));
       auto t0 = Clock::now();
       {
-        range::RangeScene scene(ctx, setups::canSetupSlots(s));
-        eng::GroupPtr group = scene.create();
+        auto scene = row.build(ctx);
+        eng::GroupPtr group = scene->create();
         e.scenes().view()->insert(group);
-        scene.clean();
+        scene->clean();
         group->removeSelf();
       }
       cost[s.number].push_back(msSince(t0));
