@@ -50,9 +50,7 @@ void buildBarrel(range::RangeScene& scene, BarrelShotState& state) {
 
 LauncherParams barrelShotParams() {
   LauncherParams p;
-  p.object = canObject();
-  p.object.type = "can";
-  p.object.name = "can";
+  p.object = taggedCanObject();
   p.periodMs = kBarrelPeriodMs;
   p.launchAtBuild = true;
   return p;

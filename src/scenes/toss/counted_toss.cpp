@@ -21,9 +21,7 @@ std::shared_ptr<eng::Label> counterLabel(range::RangeScene& scene, const std::st
 
 LauncherParams countedParams(int repeatCount, std::shared_ptr<TossCounters> counters) {
   LauncherParams p;
-  p.object = canObject();
-  p.object.type = "can";
-  p.object.name = "can";
+  p.object = taggedCanObject();
   p.object.listener = hitListener(std::move(counters));
   p.repeatCount = repeatCount;
   return p;

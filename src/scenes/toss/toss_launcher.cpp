@@ -25,6 +25,13 @@ LaunchObject canObject() {
   return o;
 }
 
+LaunchObject taggedCanObject() {
+  LaunchObject o = canObject();
+  o.type = "can";
+  o.name = "can";
+  return o;
+}
+
 eng::DisplayPtr placeLaunchObject(range::RangeScene& scene, const LaunchObject& object, double left,
                                   double top) {
   auto obj = eng::newImage(nullptr, object.image, left, top);

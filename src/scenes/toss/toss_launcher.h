@@ -1,10 +1,12 @@
 // The toss launcher: a repeating launch timer whose every firing throws one target
 // up into the play area from just below the content's bottom edge.
 //
-// Every toss mode keeps its launcher in its state (a member named `launcher`) and
-// fills the slots with tossSlots(state), so the scene owns the launcher through the
-// state. What a launch needs of the mode (a listener, Barrel Shot's step) takes the
-// scene and the state by reference: both outlive every launch and every contact.
+// Every toss mode keeps its launcher in its state (a member named `launcher`; Can
+// Toss, with nothing else, has the launcher as its state) and fills the slots with
+// tossSlots(state), so the scene owns the launcher through the state. What a launch
+// needs of the mode (a listener, Barrel Shot's step) takes the scene and the state
+// by reference: both outlive every launch and every contact, and nothing of the
+// state points back at it, so nothing holds itself alive.
 #pragma once
 
 #include <functional>
@@ -46,6 +48,8 @@ struct LaunchObject {
 
 // The soda can that Can Toss and the counted tosses throw (the range scene's can material).
 LaunchObject canObject();
+// The same can tagged name and type "can" (the counted tosses and Barrel Shot).
+LaunchObject taggedCanObject();
 
 struct LauncherParams {
   LaunchObject object;
