@@ -28,13 +28,14 @@ inline double msSince(Clock::time_point t0) {
 // Setup 1, the first row of the play-scene table.
 inline const char* setup1() { return play::playScenes().front().name; }
 
-// The play scene whose menu button says label ("Setup 16", "Balloon Toss", ...).
-inline const char* sceneLabelled(const std::string& label) {
+// The row of the play scene whose menu button says label ("Setup 16", "Balloon Toss", ...).
+inline const play::PlayScene& rowLabelled(const std::string& label) {
   for (const auto& row : play::playScenes())
-    if (label == row.button.label) return row.name;
+    if (label == row.button.label) return row;
   std::fprintf(stderr, "no play scene labelled %s\n", label.c_str());
   std::exit(2);
 }
+inline const char* sceneLabelled(const std::string& label) { return rowLabelled(label).name; }
 
 inline double percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;

@@ -30,7 +30,10 @@ class GateModule : public eng::Scene {
 // The range context every play scene gets: the engine and the rate prompt's offer.
 range::RangeContext rangeContext(App& a) {
   App* app = &a;
-  return {&a.engine(), [app] { app->rateAppLib().offerRating(); }};
+  range::RangeContext ctx;
+  ctx.engine = &a.engine();
+  ctx.offerRating = [app] { app->rateAppLib().offerRating(); };
+  return ctx;
 }
 
 std::vector<SceneEntry> buildTable() {
@@ -49,7 +52,7 @@ std::vector<SceneEntry> buildTable() {
                  }});
   }
   for (const auto& row : play::playScenes())
-    t.push_back({row.name, [make = row.make](App& a) { return make(rangeContext(a)); }});
+    if (row.make) t.push_back({row.name, [&row](App& a) { return row.build(rangeContext(a)); }});
   t.push_back({"apps-screen", [](App& a) {
                  return std::make_unique<menus::AppsScreen>(a.engine(), a.storePopups(), true);
                }});

@@ -51,7 +51,6 @@ class SimulatedNetwork : public AdNetwork {
       : ads_(ads), name_(std::move(name)), primary_(primary) {}
 
   const std::string& name() const override { return name_; }
-  bool isPrimary() const { return primary_; }
 
   void init(const std::string& key, const nlohmann::json& options, AdHandler handler) override {
     key_ = key;

@@ -1,11 +1,11 @@
-// The play scenes, one row each: the scene's name, its button in the tab menu, the
-// loading scene that leads to it and the factory that builds it. The tab menu, the
-// loading scenes and the app's scene registry all read this one table.
+// The play scenes, one row each: the scene's name, the loading scene that leads to
+// it, its title, whether it is a toss mode, its button in the tab menu and the
+// factory that builds it. The tab menu, the loading scenes and the app's scene
+// registry all read this one table.
 #pragma once
 
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "engine/scene_manager.h"
@@ -13,7 +13,8 @@
 
 namespace play {
 
-// Builds a fresh play scene for each entry.
+// Builds a fresh play scene for each entry; the context carries the row's title
+// and menu copy.
 using PlaySceneFactory = std::function<std::unique_ptr<eng::Scene>(range::RangeContext)>;
 
 // A scene button of the tab menu: its id, label and top-left corner in the menu group.
@@ -26,14 +27,19 @@ struct MenuButton {
 struct PlayScene {
   const char* name;
   const char* loadingScene;
+  const char* title;  // the title label's text
+  bool tossMode;      // the toss modes follow the setups, below the menu's divider
   MenuButton button;
+  // Empty when the row names a layout that does not exist: such a row is never
+  // registered, so entering it stays where the game is.
   PlaySceneFactory make;
+
+  // A fresh scene of this row, ctx completed with the row's title and copy.
+  std::unique_ptr<eng::Scene> build(range::RangeContext ctx) const;
 };
 
 // The 24, in the tab menu's order.
 const std::vector<PlayScene>& playScenes();
-// The row of a play scene, or null.
-const PlayScene* findPlayScene(const std::string& name);
 
 // Adds every play scene to a scene manager, each built with ctx.
 void addPlayScenes(eng::SceneManager& scenes, const range::RangeContext& ctx);

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "app/app_harness.h"
-#include "app/stand_ins.h"
 #include "scenes/menus/loading_scene.h"
+#include "support/stand_ins.h"
 
 namespace {
 

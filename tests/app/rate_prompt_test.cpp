@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/app_harness.h"
-#include "app/stand_ins.h"
 #include "app/tcp_listener.h"
 #include "engine/command_line.h"
 #include "engine/net_probe.h"
+#include "support/stand_ins.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "scenes/menus/main_screen.h"
 
 #include "scenes/fonts.h"
+#include "scenes/garbage_timer.h"
 
 namespace menus {
 
@@ -11,7 +12,7 @@ const TabMenu* MainScreen::tabMenu() const { return menu_ && !menu_->tornDown() 
 
 eng::GroupPtr MainScreen::create() {
   eng::Engine& e = engine_;
-  garbage_ = e.timers().every(kGarbagePeriodMs, 0, [&e](int) { e.collectGarbage(); });
+  garbage_ = scenes::startGarbageTimer(e);
 
   group_ = eng::newGroup(nullptr);
   menu_ = std::make_unique<TabMenu>(e);

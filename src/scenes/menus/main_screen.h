@@ -18,7 +18,6 @@ struct RateOffer {
 
 class MainScreen : public eng::Scene, public TabMenuHost {
  public:
-  static constexpr double kGarbagePeriodMs = 5000;
   static constexpr double kRateOfferMs = 2000;
 
   MainScreen(eng::Engine& engine, RateOffer rate);

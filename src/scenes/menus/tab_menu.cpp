@@ -88,12 +88,13 @@ void TabMenu::build(Host host) {
   menuTab->y = 7;
   buttons_.push_back(menuTab);
 
-  auto& scenes = play::playScenes();
-  for (size_t i = 0; i < scenes.size(); ++i) {
+  bool tossModesBegun = false;
+  for (const auto& row : play::playScenes()) {
     // Between the setups and the toss modes.
-    if (i == 16) eng::newRect(group_.get(), 265, 332, 725, 2)->fill = kDividerColor;
-    const play::MenuButton& b = scenes[i].button;
-    std::string target = scenes[i].loadingScene;
+    if (row.tossMode && !tossModesBegun) eng::newRect(group_.get(), 265, 332, 725, 2)->fill = kDividerColor;
+    tossModesBegun = tossModesBegun || row.tossMode;
+    const play::MenuButton& b = row.button;
+    std::string target = row.loadingScene;
     addTextButton(b.id, b.label, b.x, b.y, [this, target] { onSceneButton(target); });
   }
   static const OwnButton own[] = {

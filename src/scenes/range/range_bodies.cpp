@@ -67,16 +67,22 @@ bool isCan(const eng::DisplayObject& obj) {
   return img && img->file == kCanImage;
 }
 
+bool bulletArrives(const eng::CollisionEvent& ev) {
+  return ev.phase == eng::CollisionPhase::Began && ev.other && isBullet(*ev.other);
+}
+
+void setOffOnce(const eng::CollisionEvent& ev, bool spent, const std::function<void()>& setOff) {
+  if (!bulletArrives(ev) || spent || !ev.self || ev.self->removed()) return;
+  setOff();
+  ev.other->removeSelf();  // does nothing for a bullet already gone
+}
+
 void standCollision(const eng::CollisionEvent& ev) {
   if (actionable(ev) && isBullet(*ev.other)) ev.other->removeSelf();
 }
 
 void wallRemovesAnything(const eng::CollisionEvent& ev) {
   if (actionable(ev)) ev.other->removeSelf();
-}
-
-void wallRemovesBullets(const eng::CollisionEvent& ev) {
-  if (actionable(ev) && isBullet(*ev.other)) ev.other->removeSelf();
 }
 
 BoundaryWalls buildBoundaryWalls(eng::Physics& physics, eng::Group& sceneGroup, const WallPlan& plan) {

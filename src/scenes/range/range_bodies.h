@@ -2,6 +2,7 @@
 // materials, tags and the two collision handlers.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/display.h"
@@ -26,12 +27,19 @@ eng::DisplayPtr makeBullet(eng::Physics& physics, eng::Group& sceneGroup, double
 bool isBullet(const eng::DisplayObject& obj);
 bool isCan(const eng::DisplayObject& obj);
 
-// Removes a bullet that touches the stand; leaves everything else alone.
+// Whether ev is a bullet's first contact (Began) with the listener's object.
+bool bulletArrives(const eng::CollisionEvent& ev);
+// A bullet sets a target off once (a bomb, a balloon): on a bullet's first contact
+// with a target that is still there and not spent, setOff runs, then the bullet
+// goes unless it has gone already (one bullet may set off two targets in a step).
+// setOff removes the target, or the caller keeps spent for one that stays a while.
+void setOffOnce(const eng::CollisionEvent& ev, bool spent, const std::function<void()>& setOff);
+
+// Removes a bullet that touches the stand; leaves everything else alone. Also the
+// wall rule of the closed-box setups, whose walls remove only bullets.
 void standCollision(const eng::CollisionEvent& ev);
 // The usual wall rule: whatever touches a wall goes.
 void wallRemovesAnything(const eng::CollisionEvent& ev);
-// The rule of the closed-box setups: only bullets go.
-void wallRemovesBullets(const eng::CollisionEvent& ev);
 
 struct WallPlan {
   double screenOriginX = 0, screenOriginY = 0;

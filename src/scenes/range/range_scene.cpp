@@ -4,6 +4,7 @@
 
 #include "engine/particles.h"
 #include "scenes/fonts.h"
+#include "scenes/garbage_timer.h"
 #include "scenes/range/shot_effects.h"
 
 namespace range {
@@ -35,7 +36,7 @@ eng::GroupPtr RangeScene::create() {
   eng::Engine& e = engine();
   built_ = true;
   // 1-2
-  garbageTimer_ = e.timers().every(kGarbagePeriodMs, 0, [&e](int) { e.collectGarbage(); });
+  garbageTimer_ = scenes::startGarbageTimer(e);
   run(slots_.earlyTimer, *this);
   // 3-6
   group_ = eng::newGroup(nullptr);
@@ -92,7 +93,7 @@ void RangeScene::buildFrameObjects() {
   leftBar_ = bars.left;
   rightBar_ = bars.right;
   run(slots_.extraLabels, *this);
-  title_ = eng::newLabel(group_.get(), slots_.title, 0, 0, 320, 35, font_, 40, eng::Color{255, 255, 255, 255},
+  title_ = eng::newLabel(group_.get(), ctx_.title, 0, 0, 320, 35, font_, 40, eng::Color{255, 255, 255, 255},
                          eng::Align::Left);
   title_->x = 20;
   title_->y = 5 - titleOffset_;
@@ -114,7 +115,7 @@ void RangeScene::buildMenu() {
   host.clickSound = clickSound_;
   host.font = font_;
   host.afterVerticalDivider = slots_.menuAfterVerticalDivider;
-  host.tossMode = slots_.tossMode;
+  host.tossMode = ctx_.tossMode;
   menu_->build(std::move(host));
 }
 
@@ -218,7 +219,7 @@ size_t RangeScene::bulletCount() const {
 
 nlohmann::json RangeScene::dump() const {
   nlohmann::json j;
-  j["title"] = slots_.title;
+  j["title"] = ctx_.title;
   j["menuState"] = menuState();
   j["gunRotation"] = gun_ ? gun_->rotation() : 0.0;
   j["gunY"] = gun_ ? gun_->group()->y : 0.0;

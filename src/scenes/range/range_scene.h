@@ -7,7 +7,7 @@
 //    3 scene group   4 menu group   5 menuState "down"   6 title offset
 //    7 physics: start, [gravity], scale 40
 //    8 font   9 background   10 right bar, left bar   [extraLabels]
-//   11 title label ([title])   [extraObjects]
+//   11 title label (the context's title)   [extraObjects]
 //   12 click sound, launch sound   [extraSounds]
 //   13 [targets]   14 tab menu   15 particle kit   16 shot sound   17 gun group
 //   18 shot effects   19 frame handler, fire handler
@@ -28,7 +28,6 @@
 //   std::unique_ptr<eng::Scene> makeSetup9(range::RangeContext ctx) {
 //     auto st = std::make_shared<Setup9State>();
 //     range::RangeSlots s;
-//     s.title = "SETUP 9";
 //     s.targets = [st](range::RangeScene& scene) { buildWheels(scene, *st); };
 //     ...
 //     return std::make_unique<range::RangeScene>(std::move(ctx), std::move(s), st);
@@ -67,9 +66,8 @@ class RangeScene;
 using SceneStep = std::function<void(RangeScene&)>;
 
 // The places where a play scene puts its own content. Empty steps do nothing;
-// defaults are Setup 1's.
+// defaults are Setup 1's. The title and the tab menu's copy come with the context.
 struct RangeSlots {
-  std::string title = "SETUP 1";
   // Usually starts a timer and hands it to addTimer(), so tear-down cancels it.
   SceneStep earlyTimer;
   eng::Vec2 gravity{0, 4.9};  // metres per second squared, y down
@@ -87,13 +85,11 @@ struct RangeSlots {
   // Empty: the stand handler goes on every stand from addStand(), in order.
   SceneStep collisionHookUp;
   SceneStep tearDownAfterHandlers;  // right after tear-down step 2 (a launch timer)
-  bool tossMode = false;            // the toss modes' copy of the tab menu (Help text)
 };
 
 class RangeScene : public eng::Scene, public menus::TabMenuHost {
  public:
   static constexpr double kPhysicsScale = 40;
-  static constexpr double kGarbagePeriodMs = 5000;
   static constexpr double kBulletForce = 1200;
 
   RangeScene(RangeContext ctx, RangeSlots slots, std::any state = {});

@@ -42,12 +42,11 @@ BlastBomb::BlastBomb(range::RangeScene& scene, eng::DisplayPtr bomb, ExplosionPt
       params_(std::move(params)) {}
 
 void BlastBomb::onBombCollision(const eng::CollisionEvent& ev) {
-  if (ev.phase != eng::CollisionPhase::Began || !ev.other || ev.other->type != range::kBulletTag) return;
-  setOffBy(ev.other);
+  // The bomb stays until its circle is made, so goneOff_ keeps it from going twice.
+  range::setOffOnce(ev, goneOff_, [this] { goOff(); });
 }
 
-void BlastBomb::setOffBy(const eng::DisplayPtr& bullet) {
-  if (goneOff_ || bomb_->removed()) return;
+void BlastBomb::goOff() {
   goneOff_ = true;
   eng::Engine& e = scene_.engine();
   std::weak_ptr<BlastBomb> weak = weak_from_this();
@@ -64,7 +63,6 @@ void BlastBomb::setOffBy(const eng::DisplayPtr& bullet) {
   scene_.addTimer(e.timers().after(kCircleRemoveMs, [weak] {
     if (auto b = weak.lock()) b->removeCircle();
   }));
-  bullet->removeSelf();  // does nothing for a bullet already gone
 }
 
 void BlastBomb::makeCircle() {

@@ -66,10 +66,6 @@ class BlastBomb : public std::enable_shared_from_this<BlastBomb> {
   BlastBomb(range::RangeScene& scene, eng::DisplayPtr bomb, ExplosionPtr explosion, eng::SoundPtr sound,
             BlastParams params);
 
-  // What the handler does on a bullet's first contact: explosion, sound, both
-  // timers, the bullet removed. Does nothing once the bomb has gone off.
-  void setOffBy(const eng::DisplayPtr& bullet);
-
   bool goneOff() const { return goneOff_; }
   const eng::DisplayPtr& bomb() const { return bomb_; }
   // The blast-circle slot: the circle while it exists, else null.
@@ -80,6 +76,8 @@ class BlastBomb : public std::enable_shared_from_this<BlastBomb> {
 
  private:
   void onBombCollision(const eng::CollisionEvent& ev);
+  // What a bullet's first contact does, once: explosion, sound, both timers.
+  void goOff();
   void makeCircle();
   void removeCircle();
 

@@ -48,9 +48,6 @@ BoxWalls buildBoxWalls(eng::Physics& physics, eng::Group& sceneGroup, double m) 
   return w;
 }
 
-// The range scene's closed-box rule already is this: began, a live bullet, gone once.
-void bulletOnlyWall(const eng::CollisionEvent& ev) { range::wallRemovesBullets(ev); }
-
 void addBoxWalls(range::RangeSlots& slots, std::shared_ptr<BoxWalls> walls, range::SceneStep afterHookUp) {
   auto before = slots.extraObjects;
   slots.extraObjects = [walls, before](range::RangeScene& scene) {

@@ -8,6 +8,7 @@
 
 #include "engine/display.h"
 #include "engine/physics.h"
+#include "scenes/range/range_bodies.h"
 #include "scenes/range/range_scene.h"
 
 namespace setups {
@@ -32,8 +33,9 @@ std::array<WallCentre, 4> boxWallPlan(double m);
 // Builds the four walls into the scene group, each one whole before the next.
 BoxWalls buildBoxWalls(eng::Physics& physics, eng::Group& sceneGroup, double m);
 
-// The bullet-only wall handler (stateless, shared by all seven walls).
-void bulletOnlyWall(const eng::CollisionEvent& ev);
+// The bullet-only wall handler (stateless, shared by all seven walls): a box wall
+// treats a bullet as a stand does.
+inline constexpr void (*bulletOnlyWall)(const eng::CollisionEvent&) = range::standCollision;
 
 // Puts the closed box into a scene's slots: the walls right after the title, the
 // bullet-only rule on the three boundary walls, then on the box walls (top,

@@ -20,20 +20,17 @@ int bombIndex(const std::string& name) {
   return -1;
 }
 
-void setOff(range::RangeScene& scene, Setup10State& st, size_t i, const eng::DisplayPtr& bullet) {
+// Explosion, bomb removed, sound; the bullet goes after.
+void setOff(range::RangeScene& scene, Setup10State& st, size_t i) {
   const auto& bomb = static_cast<const eng::SizedObject&>(*st.bombs[i]);
-  if (st.goneOff[i] || bomb.removed()) return;
-  st.goneOff[i] = true;
   st.explosions[i]->newExplosion(bomb.x, bomb.y, explosionSizeFor(bomb));
   st.bombs[i]->removeSelf();
   scene.engine().audio().play(st.explosionSound, 0);
-  bullet->removeSelf();  // once: a removed bullet stays removed
 }
 
 void onBomb(range::RangeScene& scene, Setup10State& st, const eng::CollisionEvent& ev) {
-  if (ev.phase != eng::CollisionPhase::Began || !ev.other || ev.other->type != range::kBulletTag) return;
-  int i = bombIndex(ev.self->name);
-  if (i >= 0) setOff(scene, st, static_cast<size_t>(i), ev.other);
+  int i = ev.self ? bombIndex(ev.self->name) : -1;
+  if (i >= 0) range::setOffOnce(ev, false, [&] { setOff(scene, st, static_cast<size_t>(i)); });
 }
 
 }  // namespace
@@ -57,7 +54,6 @@ void addSetup10MenuDivider(eng::Group& menuGroup) {
 std::unique_ptr<eng::Scene> makeSetup10(range::RangeContext ctx) {
   auto st = std::make_shared<Setup10State>();
   range::RangeSlots slots;
-  slots.title = "SETUP 10";
   slots.extraObjects = [st](range::RangeScene& scene) {
     for (int i = 0; i < kBombs; ++i)
       st->explosions[static_cast<size_t>(i)] =
@@ -70,7 +66,6 @@ std::unique_ptr<eng::Scene> makeSetup10(range::RangeContext ctx) {
     for (const auto& t : setup10Targets()) {
       if (std::string(t.image) == kBombImage) {
         st->bombs.push_back(makeBomb(scene, t.left, t.top, eng::BodyType::Static, t.tag));
-        st->goneOff.push_back(false);
       } else {
         scene.addStand(eng::newImage(nullptr, t.image, t.left, t.top));
       }

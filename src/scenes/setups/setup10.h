@@ -32,8 +32,7 @@ inline constexpr int kSetup10Bombs = 3;
 struct Setup10State {
   std::array<ExplosionPtr, kSetup10Bombs> explosions;
   eng::SoundPtr explosionSound;
-  std::vector<eng::DisplayPtr> bombs;
-  std::vector<bool> goneOff;
+  std::vector<eng::DisplayPtr> bombs;  // a bomb that has gone off is removed
 };
 
 std::unique_ptr<eng::Scene> makeSetup10(range::RangeContext ctx);

@@ -59,7 +59,6 @@ void buildPendulum(range::RangeScene& scene, Setup13State& st) {
 std::unique_ptr<eng::Scene> makeSetup13(range::RangeContext ctx) {
   auto st = std::make_shared<Setup13State>();
   range::RangeSlots s;
-  s.title = "SETUP 13";
   s.targets = [st](range::RangeScene& scene) { buildPendulum(scene, *st); };
   // No stand: the stand handler goes nowhere, so only the boundary walls take bullets.
   s.collisionHookUp = [](range::RangeScene&) {};

@@ -5,7 +5,7 @@ namespace setups {
 
 eng::DisplayPtr makeBalloon(range::RangeScene& scene, const shapedefs::ShapeTable& table, double cx,
                             double cy) {
-  auto balloon = eng::newImageRect(nullptr, kBalloonImage, kBalloonW, kBalloonH);
+  auto balloon = eng::newImageRect(nullptr, shapedefs::kBalloonImage, kBalloonW, kBalloonH);
   balloon->x = cx;
   balloon->y = cy;
   balloon->name = "balloon";
@@ -17,7 +17,6 @@ eng::DisplayPtr makeBalloon(range::RangeScene& scene, const shapedefs::ShapeTabl
 std::unique_ptr<eng::Scene> makeSetup14(range::RangeContext ctx) {
   auto st = std::make_shared<Setup14State>();
   range::RangeSlots s;
-  s.title = "SETUP 14";
   s.targets = [st](range::RangeScene& scene) {
     auto table = shapedefs::physicsData(1);
     st->balloon = makeBalloon(scene, table, kSetup14BalloonX, kSetup14BalloonY);

@@ -12,7 +12,6 @@
 
 namespace setups {
 
-inline constexpr const char* kBalloonImage = "balloon.png";
 inline constexpr double kBalloonW = 92, kBalloonH = 142;
 inline constexpr double kSetup14BalloonX = 580, kSetup14BalloonY = 180;
 

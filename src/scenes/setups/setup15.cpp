@@ -28,7 +28,6 @@ void buildBalloons(range::RangeScene& scene, Setup15State& st) {
 std::unique_ptr<eng::Scene> makeSetup15(range::RangeContext ctx) {
   auto st = std::make_shared<Setup15State>();
   range::RangeSlots s;
-  s.title = "SETUP 15";
   s.targets = [st](range::RangeScene& scene) { buildBalloons(scene, *st); };
   addBoxWalls(s, std::shared_ptr<BoxWalls>(st, &st->box));
   return std::make_unique<range::RangeScene>(std::move(ctx), std::move(s), st);

@@ -47,7 +47,6 @@ void armBombs(range::RangeScene& scene, Setup16State& st) {
 std::unique_ptr<eng::Scene> makeSetup16(range::RangeContext ctx) {
   auto st = std::make_shared<Setup16State>();
   range::RangeSlots s;
-  s.title = "SETUP 16";
   s.gravity = {0, 0};
   s.extraSounds = [st](range::RangeScene& scene) { st->explosionSound = scene.loadSound(kExplosionSound); };
   s.targets = [st](range::RangeScene& scene) { buildTargets(scene, *st); };

@@ -46,7 +46,6 @@ void buildWheels(range::RangeScene& scene, Setup9State& st) {
 std::unique_ptr<eng::Scene> makeSetup9(range::RangeContext ctx) {
   auto st = std::make_shared<Setup9State>();
   range::RangeSlots s;
-  s.title = "SETUP 9";
   s.targets = [st](range::RangeScene& scene) { buildWheels(scene, *st); };
   s.collisionHookUp = [st](range::RangeScene& scene) {
     for (auto& w : st->wheels) scene.attachStandHandler(w.get());

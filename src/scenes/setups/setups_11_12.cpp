@@ -11,7 +11,7 @@ namespace {
 
 void buildTargets(range::RangeScene& scene, const BlastSetup& setup, BlastSetupState& st) {
   scene.addStand(eng::newImage(nullptr, setup.standImage, setup.standLeft, setup.standTop));
-  for (const auto& s : setup.stacks) range::buildCanStack(scene, s.stack, s.baseTop);
+  for (const auto& s : setup.stacks) buildCanStack(scene, s.stack, s.baseTop);
   for (const auto& b : setup.bombs)
     st.explosions.push_back(std::make_shared<ExplosionFactory>(scene, b.explosionId));
   for (const auto& b : setup.bombs) st.bombs.push_back(makeBomb(scene, b.left, b.top, b.body, b.tag));
@@ -22,21 +22,19 @@ void buildTargets(range::RangeScene& scene, const BlastSetup& setup, BlastSetupS
 const std::vector<BlastSetup>& blastSetups() {
   // Both stand on Setup 1's stand with the same big block; Setup 12's small block
   // stands on bomb 1's top edge.
-  const StackOn big{range::canColumns(754, 24, 6, 8), 420};
+  const StackOn big{canColumns(754, 24, 6, 8), 420};
   static const std::vector<BlastSetup> table = {
       {.number = 11,
-       .title = "SETUP 11",
        .standImage = "stand-1.png",
        .standLeft = 665,
        .standTop = 420,
        .stacks = {big},
        .bombs = {{705, 340, eng::BodyType::Static, "bomb", "explosion1"}}},
       {.number = 12,
-       .title = "SETUP 12",
        .standImage = "stand-1.png",
        .standLeft = 665,
        .standTop = 420,
-       .stacks = {big, {range::canColumns(710, 24, 2, 6), 340}},
+       .stacks = {big, {canColumns(710, 24, 2, 6), 340}},
        .bombs = {{710, 340, eng::BodyType::Static, "bomb", "explosion1"},
                  {795, 18, eng::BodyType::Dynamic, "bomb2", "explosion2"}}},
   };
@@ -52,7 +50,6 @@ const BlastSetup* findBlastSetup(int number) {
 std::unique_ptr<eng::Scene> makeBlastSetupScene(const BlastSetup& setup, range::RangeContext ctx) {
   auto st = std::make_shared<BlastSetupState>();
   range::RangeSlots slots;
-  slots.title = setup.title;
   slots.extraSounds = [st](range::RangeScene& scene) {
     st->explosionSound = scene.loadSound(kExplosionSound);
   };

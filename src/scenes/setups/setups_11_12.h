@@ -8,15 +8,15 @@
 
 #include "engine/physics.h"
 #include "engine/scene_manager.h"
-#include "scenes/range/can_setups.h"
 #include "scenes/range/range_scene.h"
 #include "scenes/setups/blast_circle.h"
+#include "scenes/setups/can_setups.h"
 
 namespace setups {
 
 struct StackOn {
-  range::CanStack stack;  // a column block
-  double baseTop = 0;     // the top edge it stands on (stand or bomb)
+  CanStack stack;      // a column block
+  double baseTop = 0;  // the top edge it stands on (stand or bomb)
 };
 
 struct BombPlacement {
@@ -28,7 +28,6 @@ struct BombPlacement {
 
 struct BlastSetup {
   int number = 0;
-  std::string title;  // "SETUP 11" ...
   std::string standImage;
   double standLeft = 0, standTop = 0;
   std::vector<StackOn> stacks;  // built in order, after the stand

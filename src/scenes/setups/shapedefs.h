@@ -60,4 +60,7 @@ inline constexpr const char* kSteering2 = "steering-2";
 inline constexpr const char* kBalloon = "balloon";
 inline constexpr const char* kBarrelBack = "barrel-back";
 
+// The image the balloon entry outlines (Setups 14 to 16 and Balloon Toss).
+inline constexpr const char* kBalloonImage = "balloon.png";
+
 }  // namespace setups::shapedefs

@@ -43,38 +43,34 @@ eng::ParticleTypeSpec sparkTypeSpec() {
   };
 }
 
-eng::CollisionFn balloonPopHandler(std::shared_ptr<BalloonTossState> state) {
-  return [state](const eng::CollisionEvent& ev) {
-    if (ev.phase != eng::CollisionPhase::Began || !ev.other || !range::isBullet(*ev.other)) return;
-    const eng::DisplayPtr& balloon = ev.self;
-    // A balloon pops once, even when two bullets reach it in one step.
-    if (!balloon || balloon->removed() || !state->engine) return;
-    eng::Particles& particles = state->engine->particles();
-    particles.setPosition(kSparkEmitter, balloon->x, balloon->y);
-    particles.setScale(kSparkEmitter, kSparkScale);
-    particles.start(kSparkEmitter, false);  // timed: a short burst, not all 50 at once
-    state->engine->audio().play(state->popSound, 0);
-    balloon->removeSelf();
-    if (!ev.other->removed()) ev.other->removeSelf();
+eng::CollisionFn balloonPopHandler(range::RangeScene& scene, BalloonTossState& state) {
+  return [&scene, &state](const eng::CollisionEvent& ev) {
+    range::setOffOnce(ev, false, [&] {
+      const eng::DisplayPtr& balloon = ev.self;
+      eng::Particles& particles = scene.engine().particles();
+      particles.setPosition(kSparkEmitter, balloon->x, balloon->y);
+      particles.setScale(kSparkEmitter, kSparkScale);
+      particles.start(kSparkEmitter, false);  // timed: a short burst, not all 50 at once
+      scene.engine().audio().play(state.popSound, 0);
+      balloon->removeSelf();
+    });
   };
 }
 
-LauncherParams balloonTossParams(std::shared_ptr<BalloonTossState> state) {
+LauncherParams balloonTossParams() {
   LauncherParams p;
-  p.object.image = kBalloonImage;  // its body comes from the shape table at the build
-  p.object.listener = balloonPopHandler(std::move(state));
+  p.object.image = setups::shapedefs::kBalloonImage;
   p.vertical = {320, 520};
   return p;
 }
 
 std::unique_ptr<eng::Scene> makeBalloonToss(range::RangeContext ctx) {
   auto state = std::make_shared<BalloonTossState>();
-  auto launcher = std::make_shared<TossLauncher>(balloonTossParams(state));
-  auto slots = tossSlots("BALLOON TOSS", launcher);
+  state->launcher = TossLauncher(balloonTossParams());
+  auto slots = tossSlots(state);
   slots.floorDepth = kDeepFloor;
-  slots.targets = [state, launcher](range::RangeScene& scene) {
+  slots.targets = [state](range::RangeScene& scene) {
     eng::Engine& e = scene.engine();
-    state->engine = &e;
     state->popSound = scene.loadSound(kPopSound);
     eng::Particles& particles = e.particles();
     particles.layer();
@@ -82,8 +78,9 @@ std::unique_ptr<eng::Scene> makeBalloonToss(range::RangeContext ctx) {
     particles.createType(kSparks, sparkTypeSpec());
     particles.attach(kSparkEmitter, kSparks, kSparkRate, kSparkDurationMs, 0);
     auto shapes = setups::shapedefs::physicsData(1);
-    launcher->params().object.body = shapes.body(setups::shapedefs::kBalloon);
-    launcher->build(scene);
+    state->launcher.params().object.body = shapes.body(setups::shapedefs::kBalloon);
+    state->launcher.params().object.listener = balloonPopHandler(scene, *state);
+    state->launcher.build(scene);
   };
   return std::make_unique<range::RangeScene>(std::move(ctx), std::move(slots), state);
 }

@@ -11,7 +11,6 @@
 
 namespace toss {
 
-inline constexpr const char* kBalloonImage = "balloon.png";
 inline constexpr const char* kPopSound = "balloonpop1.wav";
 inline constexpr const char* kSparkEmitter = "SparkEmitter";
 inline constexpr const char* kSparks = "Sparks";
@@ -24,15 +23,16 @@ eng::EmitterSpec sparkEmitterSpec();
 eng::ParticleTypeSpec sparkTypeSpec();
 
 struct BalloonTossState {
-  eng::Engine* engine = nullptr;
   eng::SoundPtr popSound;
+  TossLauncher launcher;
 };
 
 // A bullet's first contact: the spark burst from the balloon's centre, the pop
 // sound, the balloon and then the bullet removed. Anything else does nothing.
-eng::CollisionFn balloonPopHandler(std::shared_ptr<BalloonTossState> state);
+eng::CollisionFn balloonPopHandler(range::RangeScene& scene, BalloonTossState& state);
 
-LauncherParams balloonTossParams(std::shared_ptr<BalloonTossState> state);
+// Without the body and the listener, which need the scene.
+LauncherParams balloonTossParams();
 std::unique_ptr<eng::Scene> makeBalloonToss(range::RangeContext ctx);
 
 }  // namespace toss

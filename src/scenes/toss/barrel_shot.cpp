@@ -12,13 +12,6 @@ namespace {
 constexpr double kW = eng::ContentArea::kWidth;
 constexpr double kH = eng::ContentArea::kHeight;
 
-LaunchObject barrelCan() {
-  LaunchObject o = canObject();
-  o.type = "can";
-  o.name = "can";
-  return o;
-}
-
 // The tab group, then the left and the right bar, to the top. Raising a group that
 // is not in the scene yet does nothing: the first launch runs before the tab menu
 // is built, and still lifts the bars.
@@ -55,8 +48,16 @@ void buildBarrel(range::RangeScene& scene, BarrelShotState& state) {
   state.uprightStand->rotation = -90;  // the body follows at the next step
 }
 
+LauncherParams barrelShotParams() {
+  LauncherParams p;
+  p.object = taggedCanObject();
+  p.periodMs = kBarrelPeriodMs;
+  p.launchAtBuild = true;
+  return p;
+}
+
 eng::DisplayPtr barrelLaunchStep(range::RangeScene& scene, const BarrelShotState& state) {
-  auto can = placeLaunchObject(scene, barrelCan(), kW / 2, kH);
+  auto can = placeLaunchObject(scene, state.launcher.params().object, kW / 2, kH);
   scene.engine().physics().bodyOf(can.get()).setLinearVelocity(0, -kBarrelLaunchSpeed);
   scene.engine().audio().play(scene.launchSound(), 0);
   if (state.barrelFront) scene.group().toFront(state.barrelFront.get());
@@ -66,14 +67,12 @@ eng::DisplayPtr barrelLaunchStep(range::RangeScene& scene, const BarrelShotState
 
 std::unique_ptr<eng::Scene> makeBarrelShot(range::RangeContext ctx) {
   auto state = std::make_shared<BarrelShotState>();
-  auto slots = tossSlots("BARREL SHOT", [state] { state->timer.clean(); });
+  const BarrelShotState* st = state.get();
+  state->launcher = TossLauncher(barrelShotParams(), [st](range::RangeScene& scene, const LauncherParams&) {
+    return barrelLaunchStep(scene, *st);
+  });
+  auto slots = tossSlots(state);
   slots.extraObjects = [state](range::RangeScene& scene) { buildBarrel(scene, *state); };
-  slots.targets = [state](range::RangeScene& scene) {
-    barrelLaunchStep(scene, *state);
-    // Cancelled, with its step, right after the handlers go.
-    state->timer.start(scene.engine().timers(), kBarrelPeriodMs, 0,
-                       [&scene, state] { barrelLaunchStep(scene, *state); });
-  };
   slots.collisionHookUp = [state](range::RangeScene& scene) {
     scene.attachStandHandler(state->uprightStand.get());
     scene.attachStandHandler(state->barrelBack.get());

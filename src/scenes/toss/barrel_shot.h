@@ -13,11 +13,15 @@ namespace toss {
 inline constexpr double kBarrelPeriodMs = 5300;
 inline constexpr double kBarrelLaunchSpeed = 450;  // straight up, units per second
 
-// The scene's own objects, kept for the launch step's raise and the hook-up.
+// The scene's own objects, kept for the launch step's raise and the hook-up, and
+// the launcher.
 struct BarrelShotState {
   eng::DisplayPtr barrelBack, barrelFront, uprightStand;
-  LaunchTimer timer;
+  TossLauncher launcher;
 };
+
+// The launched can, the period and the launch at build; the step is barrelLaunchStep.
+LauncherParams barrelShotParams();
 
 // Barrel, front and upright stand, right after the title label.
 void buildBarrel(range::RangeScene& scene, BarrelShotState& state);

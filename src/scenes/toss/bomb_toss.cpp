@@ -5,42 +5,39 @@
 
 namespace toss {
 
-eng::CollisionFn thrownBombHandler(std::shared_ptr<BombTossState> state) {
-  return [state](const eng::CollisionEvent& ev) {
-    if (ev.phase != eng::CollisionPhase::Began || !ev.other || !range::isBullet(*ev.other)) return;
-    const eng::DisplayPtr& bomb = ev.self;
-    // A bomb goes off once, even when two bullets reach it in one step.
-    if (!bomb || bomb->removed()) return;
-    auto* image = dynamic_cast<const eng::SizedObject*>(bomb.get());
-    if (state->explosion && image)
-      state->explosion->newExplosion(bomb->x, bomb->y, setups::explosionSizeFor(*image));
-    if (state->engine) state->engine->audio().play(state->explosionSound, 0);
-    bomb->removeSelf();
-    if (!ev.other->removed()) ev.other->removeSelf();
+eng::CollisionFn thrownBombHandler(range::RangeScene& scene, BombTossState& state) {
+  return [&scene, &state](const eng::CollisionEvent& ev) {
+    range::setOffOnce(ev, false, [&] {
+      const eng::DisplayPtr& bomb = ev.self;
+      auto* image = dynamic_cast<const eng::SizedObject*>(bomb.get());
+      if (state.explosion && image)
+        state.explosion->newExplosion(bomb->x, bomb->y, setups::explosionSizeFor(*image));
+      scene.engine().audio().play(state.explosionSound, 0);
+      bomb->removeSelf();
+    });
   };
 }
 
-LauncherParams bombTossParams(std::shared_ptr<BombTossState> state) {
+LauncherParams bombTossParams() {
   LauncherParams p;
   p.object = canObject();  // the can's material on the bomb's rectangle, and no tags
-  p.object.image = kBombImage;
-  p.object.listener = thrownBombHandler(std::move(state));
+  p.object.image = setups::kBombImage;
   p.vertical = {320, 520};
   return p;
 }
 
 std::unique_ptr<eng::Scene> makeBombToss(range::RangeContext ctx) {
   auto state = std::make_shared<BombTossState>();
-  auto launcher = std::make_shared<TossLauncher>(bombTossParams(state));
-  auto slots = tossSlots("BOMB TOSS", launcher);
+  state->launcher = TossLauncher(bombTossParams());
+  auto slots = tossSlots(state);
   slots.floorDepth = kDeepFloor;
   slots.extraSounds = [state](range::RangeScene& scene) {
-    state->engine = &scene.engine();
     state->explosionSound = scene.loadSound(setups::kExplosionSound);
   };
-  slots.targets = [state, launcher](range::RangeScene& scene) {
+  slots.targets = [state](range::RangeScene& scene) {
     state->explosion = std::make_shared<setups::ExplosionFactory>(scene, "explosion1");
-    launcher->build(scene);
+    state->launcher.params().object.listener = thrownBombHandler(scene, *state);
+    state->launcher.build(scene);
   };
   return std::make_unique<range::RangeScene>(std::move(ctx), std::move(slots), state);
 }

@@ -6,25 +6,25 @@
 
 #include "engine/scene_manager.h"
 #include "scenes/range/range_scene.h"
+#include "scenes/setups/blast_circle.h"
 #include "scenes/setups/explosion.h"
 #include "scenes/toss/toss_launcher.h"
 
 namespace toss {
 
-inline constexpr const char* kBombImage = "bomb.png";
-
-// What the thrown-bomb handler works with; filled in by the target block.
+// What the thrown-bomb handler works with, filled in by the build, and the launcher.
 struct BombTossState {
-  eng::Engine* engine = nullptr;
   setups::ExplosionPtr explosion;  // "explosion1"
   eng::SoundPtr explosionSound;
+  TossLauncher launcher;
 };
 
 // A bullet's first contact: the blast where the bomb is now, the explosion sound,
 // the bomb and then the bullet removed. Anything else does nothing.
-eng::CollisionFn thrownBombHandler(std::shared_ptr<BombTossState> state);
+eng::CollisionFn thrownBombHandler(range::RangeScene& scene, BombTossState& state);
 
-LauncherParams bombTossParams(std::shared_ptr<BombTossState> state);
+// Without the listener, which needs the scene.
+LauncherParams bombTossParams();
 std::unique_ptr<eng::Scene> makeBombToss(range::RangeContext ctx);
 
 }  // namespace toss

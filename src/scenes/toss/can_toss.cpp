@@ -11,7 +11,7 @@ LauncherParams canTossParams() {
 
 std::unique_ptr<eng::Scene> makeCanToss(range::RangeContext ctx) {
   auto launcher = std::make_shared<TossLauncher>(canTossParams());
-  return std::make_unique<range::RangeScene>(std::move(ctx), tossSlots("CAN TOSS", launcher), launcher);
+  return std::make_unique<range::RangeScene>(std::move(ctx), tossSlots(launcher), launcher);
 }
 
 }  // namespace toss

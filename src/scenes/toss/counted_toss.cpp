@@ -1,4 +1,4 @@
-// The counted tosses: one table of titles and repeat counts, one build.
+// The counted tosses: one build for every count of cans.
 #include "scenes/toss/counted_toss.h"
 
 #include "engine/content_area.h"
@@ -11,8 +11,6 @@ namespace {
 constexpr double kW = eng::ContentArea::kWidth;
 const eng::Color kWhite{255, 255, 255, 255};
 
-CountedToss counted(int n) { return {"TOSS " + std::to_string(n), n}; }
-
 std::shared_ptr<eng::Label> counterLabel(range::RangeScene& scene, const std::string& text, double top) {
   auto label = eng::newLabel(nullptr, text, 0, top, kW, 60, scene.font(), 48, kWhite, eng::Align::Center);
   scene.group().insert(label);
@@ -21,19 +19,17 @@ std::shared_ptr<eng::Label> counterLabel(range::RangeScene& scene, const std::st
   return label;
 }
 
-LauncherParams countedParams(const CountedToss& toss, std::shared_ptr<TossCounters> counters) {
+LauncherParams countedParams(int repeatCount, std::shared_ptr<TossCounters> counters) {
   LauncherParams p;
-  p.object = canObject();
-  p.object.type = "can";
-  p.object.name = "can";
+  p.object = taggedCanObject();
   p.object.listener = hitListener(std::move(counters));
-  p.repeatCount = toss.repeatCount;
+  p.repeatCount = repeatCount;
   return p;
 }
 
-range::RangeSlots countedSlots(const CountedToss& toss, const std::shared_ptr<TossCounters>& counters,
-                               const std::shared_ptr<TossLauncher>& launcher) {
-  auto slots = tossSlots(toss.title, launcher);
+range::RangeSlots countedSlots(const std::shared_ptr<CountedTossState>& st) {
+  auto slots = tossSlots(st);
+  auto counters = st->counters;
   slots.extraLabels = [counters](range::RangeScene& scene) {
     counters->shots = 0;
     counters->hits = 0;
@@ -45,17 +41,6 @@ range::RangeSlots countedSlots(const CountedToss& toss, const std::shared_ptr<To
 }
 
 }  // namespace
-
-const std::vector<CountedToss>& countedTosses() {
-  static const std::vector<CountedToss> table = {counted(25), counted(50), counted(75), counted(100)};
-  return table;
-}
-
-const CountedToss* findCountedToss(int repeatCount) {
-  for (auto& t : countedTosses())
-    if (t.repeatCount == repeatCount) return &t;
-  return nullptr;
-}
 
 void TossCounters::countShot() {
   ++shots;
@@ -69,20 +54,19 @@ void TossCounters::countHit() {
 
 eng::CollisionFn hitListener(std::shared_ptr<TossCounters> counters) {
   return [counters](const eng::CollisionEvent& ev) {
-    if (!ev.other || !range::isBullet(*ev.other)) return;
     // A bullet already gone (its contact ending, or a second can in the same step)
     // has been counted.
-    if (ev.phase != eng::CollisionPhase::Began || ev.other->removed()) return;
+    if (!range::bulletArrives(ev) || ev.other->removed()) return;
     ev.other->removeSelf();
     counters->countHit();
   };
 }
 
-std::unique_ptr<eng::Scene> makeCountedToss(const CountedToss& toss, range::RangeContext ctx) {
+std::unique_ptr<eng::Scene> makeCountedToss(int repeatCount, range::RangeContext ctx) {
   auto st = std::make_shared<CountedTossState>();
   st->counters = std::make_shared<TossCounters>();
-  st->launcher = std::make_shared<TossLauncher>(countedParams(toss, st->counters));
-  auto slots = countedSlots(toss, st->counters, st->launcher);
+  st->launcher = TossLauncher(countedParams(repeatCount, st->counters));
+  auto slots = countedSlots(st);
   return std::make_unique<range::RangeScene>(std::move(ctx), std::move(slots), st);
 }
 

@@ -12,15 +12,6 @@
 
 namespace toss {
 
-struct CountedToss {
-  std::string title;  // "TOSS 25" ...
-  int repeatCount = 0;
-};
-
-const std::vector<CountedToss>& countedTosses();
-// The counted toss of this many cans, or null.
-const CountedToss* findCountedToss(int repeatCount);
-
 inline constexpr const char* kShotPrefix = "BULLETS USED: ";
 inline constexpr const char* kHitPrefix = "CANS HIT: ";
 
@@ -38,13 +29,14 @@ struct TossCounters {
 // shared apart from the state.
 struct CountedTossState {
   std::shared_ptr<TossCounters> counters;
-  std::shared_ptr<TossLauncher> launcher;
+  TossLauncher launcher;
 };
 
 // The thrown can's hit listener: a bullet's first contact removes the bullet and
 // counts one hit; the can flies on.
 eng::CollisionFn hitListener(std::shared_ptr<TossCounters> counters);
 
-std::unique_ptr<eng::Scene> makeCountedToss(const CountedToss& toss, range::RangeContext ctx);
+// The counted toss of repeatCount cans.
+std::unique_ptr<eng::Scene> makeCountedToss(int repeatCount, range::RangeContext ctx);
 
 }  // namespace toss

@@ -25,14 +25,11 @@ LaunchObject canObject() {
   return o;
 }
 
-void LaunchTimer::start(eng::TimerQueue& timers, double periodMs, int repeatCount,
-                        std::function<void()> step) {
-  handle_ = timers.every(periodMs, repeatCount, [step = std::move(step)](int) { step(); });
-}
-
-void LaunchTimer::clean() {
-  if (handle_) handle_->cancel();
-  handle_.reset();
+LaunchObject taggedCanObject() {
+  LaunchObject o = canObject();
+  o.type = "can";
+  o.name = "can";
+  return o;
 }
 
 eng::DisplayPtr placeLaunchObject(range::RangeScene& scene, const LaunchObject& object, double left,
@@ -64,23 +61,17 @@ eng::DisplayPtr launchStep(range::RangeScene& scene, const LauncherParams& p) {
 }
 
 void TossLauncher::build(range::RangeScene& scene) {
+  if (params_.launchAtBuild) step_(scene, params_);
   // Cancelled, with its step, right after the scene's handlers go.
-  timer_.start(scene.engine().timers(), params_.periodMs, params_.repeatCount,
-               [this, &scene] { launchStep(scene, params_); });
+  timer_ = scene.engine().timers().every(params_.periodMs, params_.repeatCount,
+                                         [this, &scene](int) { step_(scene, params_); });
 }
 
-range::RangeSlots tossSlots(std::string title, std::function<void()> launcherClean) {
+range::RangeSlots tossSlots(std::shared_ptr<TossLauncher> launcher) {
   range::RangeSlots slots;
-  slots.title = std::move(title);
-  slots.tossMode = true;
-  slots.collisionHookUp = [](range::RangeScene&) {};  // no stand: the stand handler goes nowhere
-  slots.tearDownAfterHandlers = [clean = std::move(launcherClean)](range::RangeScene&) { clean(); };
-  return slots;
-}
-
-range::RangeSlots tossSlots(std::string title, std::shared_ptr<TossLauncher> launcher) {
-  auto slots = tossSlots(std::move(title), [launcher] { launcher->clean(); });
   slots.targets = [launcher](range::RangeScene& scene) { launcher->build(scene); };
+  slots.collisionHookUp = [](range::RangeScene&) {};  // no stand: the stand handler goes nowhere
+  slots.tearDownAfterHandlers = [launcher](range::RangeScene&) { launcher->clean(); };
   return slots;
 }
 

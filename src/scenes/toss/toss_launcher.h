@@ -1,10 +1,16 @@
 // The toss launcher: a repeating launch timer whose every firing throws one target
 // up into the play area from just below the content's bottom edge.
+//
+// Every toss mode keeps its launcher in its state (a member named `launcher`; Can
+// Toss, with nothing else, has the launcher as its state) and fills the slots with
+// tossSlots(state), so the scene owns the launcher through the state. What a launch
+// needs of the mode (a listener, Barrel Shot's step) takes the scene and the state
+// by reference: both outlive every launch and every contact, and nothing of the
+// state points back at it, so nothing holds itself alive.
 #pragma once
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "engine/display.h"
@@ -42,6 +48,8 @@ struct LaunchObject {
 
 // The soda can that Can Toss and the counted tosses throw (the range scene's can material).
 LaunchObject canObject();
+// The same can tagged name and type "can" (the counted tosses and Barrel Shot).
+LaunchObject taggedCanObject();
 
 struct LauncherParams {
   LaunchObject object;
@@ -50,20 +58,7 @@ struct LauncherParams {
   SpeedBounds spin{10, 50};           // size of the spin, degrees per second; the sign is drawn apart
   double periodMs = 2000;             // before the first launch and between launches
   int repeatCount = 0;                // 0: without end
-};
-
-// The launch timer's handle, held from the scene's build to its clean.
-class LaunchTimer {
- public:
-  void start(eng::TimerQueue& timers, double periodMs, int repeatCount, std::function<void()> step);
-  // The clean step: cancels the timer if the handle is held (a finished one does
-  // nothing), then drops the handle.
-  void clean();
-  bool held() const { return handle_.has_value(); }
-  bool pending() const { return handle_ && handle_->pending(); }
-
- private:
-  std::optional<eng::TimerHandle> handle_;
+  bool launchAtBuild = false;         // one launch during the build as well (Barrel Shot)
 };
 
 // Steps 1-3 of a launch: the image with its top-left corner at (left, top), its
@@ -75,30 +70,39 @@ eng::DisplayPtr placeLaunchObject(range::RangeScene& scene, const LaunchObject& 
 // spin sign), the listener, the launch sound, then the menu and bars raised.
 eng::DisplayPtr launchStep(range::RangeScene& scene, const LauncherParams& params);
 
+using LaunchStep = std::function<eng::DisplayPtr(range::RangeScene&, const LauncherParams&)>;
+
 class TossLauncher {
  public:
-  explicit TossLauncher(LauncherParams params) : params_(std::move(params)) {}
+  TossLauncher() = default;
+  // A mode with a launch of its own (Barrel Shot) hands in its step.
+  explicit TossLauncher(LauncherParams params, LaunchStep step = launchStep)
+      : params_(std::move(params)), step_(std::move(step)) {}
 
-  // In the scene's target block: starts the launch timer.
+  // In the scene's target block: the launch at build, if any, then the launch timer.
   void build(range::RangeScene& scene);
-  void clean() { timer_.clean(); }
+  // The clean step: cancels the launch timer (a finished one: nothing) and drops it.
+  void clean() { timer_.cancel(); }
 
   const LauncherParams& params() const { return params_; }
-  // A mode whose launch object needs the built scene (a shape-table body) sets it
-  // here before build().
+  // What needs the built scene (a shape-table body, a listener) is set here before build().
   LauncherParams& params() { return params_; }
-  const LaunchTimer& timer() const { return timer_; }
+  const eng::TimerHandle& timer() const { return timer_; }
 
  private:
   LauncherParams params_;
-  LaunchTimer timer_;
+  LaunchStep step_ = launchStep;
+  eng::TimerHandle timer_;
 };
 
-// The slots every toss mode shares: its title, the toss modes' tab menu, no stand
-// handler hooked anywhere, and the launcher's clean step right after the frame and
-// touch handlers go.
-range::RangeSlots tossSlots(std::string title, std::function<void()> launcherClean);
-// The same, with the target block building this launcher.
-range::RangeSlots tossSlots(std::string title, std::shared_ptr<TossLauncher> launcher);
+// The slots every toss mode shares: no stand handler hooked anywhere, the target
+// block building the launcher, and its clean step right after the frame and touch
+// handlers go. A mode that builds more in its target block builds the launcher last.
+range::RangeSlots tossSlots(std::shared_ptr<TossLauncher> launcher);
+// The same for a mode's state holding its launcher; the slots share the state.
+template <typename State>
+range::RangeSlots tossSlots(const std::shared_ptr<State>& state) {
+  return tossSlots(std::shared_ptr<TossLauncher>(state, &state->launcher));
+}
 
 }  // namespace toss

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "range_fixture.h"
+#include "scenes/setups/can_setups.h"
 
 namespace {
 
@@ -11,11 +12,11 @@ using range_test::RangeWorld;
 
 // A range scene whose target block is whatever the test puts there.
 range::RangeScene& enterCustom(RangeWorld& w, range::SceneStep targets, range::RangeSlots slots = {}) {
-  slots.title = "TEST";
   if (targets) slots.targets = std::move(targets);
   w.engine.scenes().add("custom", [&w, slots] {
     range::RangeContext ctx;
     ctx.engine = &w.engine;
+    ctx.title = "TEST";
     return std::make_unique<range::RangeScene>(ctx, slots);
   });
   return w.enter("custom");
@@ -102,7 +103,7 @@ TEST(RangeBodies, EveryStandOfSetup8SwallowsBullets) {
   // Setup 8's stands by their top-left corners: A, B, then C.
   const eng::Vec2 stands[] = {{455, 480}, {790, 320}, {659, 420}};
   std::vector<eng::DisplayPtr> lodged;
-  range::RangeSlots slots = range::canSetupSlots(*range::findCanSetup(8));
+  range::RangeSlots slots = setups::canSetupSlots(*setups::findCanSetup(8));
   auto cans = slots.targets;
   slots.targets = [&](range::RangeScene& s) {
     cans(s);
@@ -145,7 +146,7 @@ TEST(RangeBodies, BulletsOnlyWallRuleLetsOtherBodiesLie) {
   RangeWorld w;
   eng::DisplayPtr can;
   range::RangeSlots slots;
-  slots.wallRule = range::wallRemovesBullets;
+  slots.wallRule = range::standCollision;
   auto& scene = enterCustom(
       w, [&can](range::RangeScene& s) { can = range::makeCan(s.engine().physics(), s.group(), 500, 600); },
       slots);

@@ -16,7 +16,6 @@
 #include "engine/sprite.h"
 #include "scenes/menus/loading_scene.h"
 #include "scenes/play_scenes.h"
-#include "scenes/range/can_setups.h"
 #include "scenes/range/range_scene.h"
 
 namespace range_test {

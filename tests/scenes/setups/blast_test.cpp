@@ -49,7 +49,6 @@ struct Lab {
 
   range::RangeSlots slots() {
     range::RangeSlots s;
-    s.title = "LAB";
     s.gravity = {0, 0};
     s.extraSounds = [this](range::RangeScene& sc) { sound = sc.loadSound(setups::kExplosionSound); };
     s.targets = [this](range::RangeScene& sc) {

@@ -31,7 +31,7 @@ TEST(BlastSetupTable, StacksCountsAndCornersOfBothSetups) {
     const auto* setup = setups::findBlastSetup(c.setup);
     ASSERT_NE(setup, nullptr);
     const auto& s = setup->stacks.at(c.stack);
-    auto p = range::canPositions(s.stack, s.baseTop);
+    auto p = setups::canPositions(s.stack, s.baseTop);
     ASSERT_EQ(p.size(), c.cans);
     auto same = [](eng::Vec2 a, eng::Vec2 b) { return a.x == b.x && a.y == b.y; };
     EXPECT_TRUE(same(p[0], c.first));
@@ -53,8 +53,6 @@ TEST(BlastSetupTable, BombsStandAndBlastOfEachSetup) {
     EXPECT_EQ(s->blast.bodyRadius, 90);
     EXPECT_EQ(s->blast.circleName, "circle");
   }
-  EXPECT_EQ(s11->title, "SETUP 11");
-  EXPECT_EQ(s12->title, "SETUP 12");
   ASSERT_EQ(s11->bombs.size(), 1u);
   ASSERT_EQ(s12->bombs.size(), 2u);
   struct BombCase {

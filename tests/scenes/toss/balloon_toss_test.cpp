@@ -19,11 +19,12 @@ class BalloonPop : public toss_test::HandlerFixture {
 
   void SetUp() override {
     scene = &w.enter("level1-balloon-toss");
-    state->engine = &w.engine;
     state->popSound = w.engine.audio().load(toss::kPopSound);
-    handler = toss::balloonPopHandler(state);
+    handler = toss::balloonPopHandler(*scene, *state);
   }
-  eng::DisplayPtr balloon(double left, double top) { return place(toss::kBalloonImage, left, top); }
+  eng::DisplayPtr balloon(double left, double top) {
+    return place(setups::shapedefs::kBalloonImage, left, top);
+  }
   eng::ParticleEmitter& emitter() { return *w.engine.particles().emitter(toss::kSparkEmitter); }
   size_t sparks() { return w.engine.particles().liveCount(toss::kSparks); }
   // Sparks born over the next frames, counting each one once.
@@ -118,7 +119,7 @@ TEST(BalloonTossPlay, BalloonsTakeTheShapeTablesOutline) {
   TossWorld w;
   auto& scene = w.enter("level1-balloon-toss");
   w.advance(2000);
-  auto b = toss_test::newestOf(scene, toss::kBalloonImage);
+  auto b = toss_test::newestOf(scene, setups::shapedefs::kBalloonImage);
   ASSERT_TRUE(b);
   auto body = w.engine.physics().bodyOf(b.get());
   EXPECT_EQ(body.type(), eng::BodyType::Dynamic);
@@ -132,7 +133,7 @@ TEST(BalloonTossPlay, ABalloonShotInFlightPopsWithSparks) {
   eng::rng().seed(4);
   auto& scene = w.enter("level1-balloon-toss");
   w.advance(2000 + 600);
-  auto b = toss_test::newestOf(scene, toss::kBalloonImage);
+  auto b = toss_test::newestOf(scene, setups::shapedefs::kBalloonImage);
   ASSERT_TRUE(b);
   toss_test::fireAt(w, scene, b);
   eng::Vec2 last = toss_test::lastPlaceBeforeGone(w, b);
@@ -151,7 +152,7 @@ TEST(BalloonTossPlay, AnUnhitBalloonGoesAtTheDeepFloorWithoutABurst) {
   eng::rng().seed(8);
   auto& scene = w.enter("level1-balloon-toss");
   w.advance(2000);
-  auto b = toss_test::newestOf(scene, toss::kBalloonImage);
+  auto b = toss_test::newestOf(scene, setups::shapedefs::kBalloonImage);
   ASSERT_TRUE(b);
   while (!b->removed() && w.engine.now() < 12000) w.engine.runFrame();
   EXPECT_TRUE(b->removed());
@@ -163,15 +164,14 @@ TEST(BalloonTossPlay, LeavingClearsSparksInFlightAndTheEmitter) {
   TossWorld w;
   auto& scene = w.enter("level1-balloon-toss");
   auto state = std::make_shared<toss::BalloonTossState>();
-  state->engine = &w.engine;
-  auto b = eng::newImage(nullptr, toss::kBalloonImage, 300, 200);
+  auto b = eng::newImage(nullptr, setups::shapedefs::kBalloonImage, 300, 200);
   scene.group().insert(b);
   auto shot = eng::newImage(nullptr, range::kBulletImage, 0, 0);
   shot->type = "bullet";
   eng::CollisionEvent ev;
   ev.self = b;
   ev.other = shot;
-  toss::balloonPopHandler(state)(ev);
+  toss::balloonPopHandler(scene, *state)(ev);
   ASSERT_TRUE(w.engine.scenes().go("level1"));
   w.engine.runFrame();
   w.engine.runFrame();

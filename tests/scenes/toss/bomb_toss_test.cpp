@@ -17,12 +17,11 @@ class ThrownBombHandler : public toss_test::HandlerFixture {
 
   void SetUp() override {
     scene = &w.enter("level1-bomb-toss");
-    state->engine = &w.engine;
     state->explosion = std::make_shared<setups::ExplosionFactory>(*scene, "explosion1");
     state->explosionSound = w.engine.audio().load("explosion.wav");
-    handler = toss::thrownBombHandler(state);
+    handler = toss::thrownBombHandler(*scene, *state);
   }
-  eng::DisplayPtr bomb(double left, double top) { return place(toss::kBombImage, left, top); }
+  eng::DisplayPtr bomb(double left, double top) { return place(setups::kBombImage, left, top); }
 };
 
 TEST_F(ThrownBombHandler, ABulletSetsOffTheBombWhereItIsNow) {
@@ -139,7 +138,7 @@ TEST(BombTossPlay, ABombShotInFlightExplodesWithTheBullet) {
   eng::rng().seed(42);
   auto& scene = w.enter("level1-bomb-toss");
   w.advance(2000 + 700);
-  auto b = toss_test::newestOf(scene, toss::kBombImage);
+  auto b = toss_test::newestOf(scene, setups::kBombImage);
   ASSERT_TRUE(b);
   EXPECT_TRUE(b->type.empty() && b->name.empty() && b->myName.empty());
   toss_test::fireAt(w, scene, b);
@@ -158,7 +157,7 @@ TEST(BombTossPlay, AnUnhitBombFallsPastTheBottomAndGoesSilently) {
   eng::rng().seed(9);
   auto& scene = w.enter("level1-bomb-toss");
   w.advance(2000);
-  auto b = toss_test::newestOf(scene, toss::kBombImage);
+  auto b = toss_test::newestOf(scene, setups::kBombImage);
   ASSERT_TRUE(b);
   double lowest = 0;
   while (!b->removed() && w.engine.now() < 12000) {

@@ -19,7 +19,7 @@ toss::TossCounters& countersOf(const range::RangeScene& s) {
   return *range_test::stateOf<toss::CountedTossState>(s).counters;
 }
 const toss::TossLauncher& launcherOf(const range::RangeScene& s) {
-  return *range_test::stateOf<toss::CountedTossState>(s).launcher;
+  return range_test::stateOf<toss::CountedTossState>(s).launcher;
 }
 
 std::string shotText(const range::RangeScene& s) { return countersOf(s).shotLabel->text(); }

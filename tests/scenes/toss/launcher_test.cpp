@@ -245,36 +245,36 @@ TEST(TossLaunches, EachModeThrowsWithinItsBoundsAtItsPeriodUpToItsCount) {
   }
 }
 
-TEST(LaunchTimer, FiresItsRepeatCountThenCleanIsHarmless) {
-  eng::TimerQueue timers;
-  toss::LaunchTimer t;
-  t.clean();  // never started: nothing to cancel
-  EXPECT_FALSE(t.held());
-  int fired = 0;
-  t.start(timers, 2000, 3, [&] { ++fired; });
-  EXPECT_TRUE(t.held());
-  timers.runDue(1999);
-  EXPECT_EQ(fired, 0);
-  for (double at : {2000.0, 4000.0, 6000.0, 8000.0, 10000.0}) timers.runDue(at);
-  EXPECT_EQ(fired, 3);
-  EXPECT_TRUE(t.held());
-  EXPECT_FALSE(t.pending());
-  t.clean();
-  EXPECT_FALSE(t.held());
-  t.clean();
+// A launcher of a test's own in Setup 1, which throws nothing by itself.
+TEST(TossLauncherLife, ThrowsItsRepeatCountAndCleanBeforeOrAfterIsHarmless) {
+  TossWorld w;
+  auto& scene = w.enter("level1");
+  auto params = toss::canTossParams();
+  params.repeatCount = 3;
+  toss::TossLauncher launcher(params);
+  launcher.clean();  // never built: nothing to cancel
+  launcher.build(scene);
+  w.advance(1990);
+  EXPECT_EQ(w.launches(), 0);
+  w.advance(5 * 2000);
+  EXPECT_EQ(w.launches(), 3);
+  EXPECT_FALSE(launcher.timer().pending());
+  launcher.clean();
+  launcher.clean();
+  EXPECT_EQ(w.launches(), 3);
 }
 
-TEST(LaunchTimer, CleanStopsAnEndlessTimer) {
-  eng::TimerQueue timers;
-  toss::LaunchTimer t;
-  int fired = 0;
-  t.start(timers, 2000, 0, [&] { ++fired; });
-  for (int i = 1; i <= 10; ++i) timers.runDue(2000.0 * i);
-  EXPECT_EQ(fired, 10);
-  EXPECT_TRUE(t.pending());
-  t.clean();
-  for (int i = 11; i <= 13; ++i) timers.runDue(2000.0 * i);
-  EXPECT_EQ(fired, 10);
+TEST(TossLauncherLife, CleanStopsAnEndlessLauncher) {
+  TossWorld w;
+  auto& scene = w.enter("level1");
+  toss::TossLauncher launcher(toss::canTossParams());
+  launcher.build(scene);
+  w.advance(10 * 2000 + 10);
+  EXPECT_EQ(w.launches(), 10);
+  EXPECT_TRUE(launcher.timer().pending());
+  launcher.clean();
+  w.advance(3 * 2000);
+  EXPECT_EQ(w.launches(), 10);
 }
 
 }  // namespace

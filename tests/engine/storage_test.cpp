@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_harness.h"
-#include "app/stand_ins.h"
+#include "engine/log.h"
+#include "support/stand_ins.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // Setups 1 to 8: cans stacked on stands, as one table of stand placements and
-// stacks, built into the range scene's target slot.
+// stacks, built into the range scene's target slot. The stacks serve Setups 11
+// and 12 as well.
 #pragma once
 
 #include <memory>
@@ -10,7 +11,7 @@
 #include "engine/scene_manager.h"
 #include "scenes/range/range_scene.h"
 
-namespace range {
+namespace setups {
 
 // Rows stand 40 apart; neighbouring cans in a pyramid row 24 apart, each row
 // shifted half a can to the right of the one below.
@@ -40,7 +41,6 @@ struct StandPlacement {
 
 struct CanSetup {
   int number = 0;
-  std::string title;  // "SETUP 1" ...
   std::vector<StandPlacement> stands;
   double rateOfferMs = 0;  // 0: no rate offer
 };
@@ -55,13 +55,13 @@ std::vector<eng::Vec2> canPositions(const CanStack& stack, double standTop);
 
 // Builds a stack's cans on whatever stands with its top edge at baseTop (a stand,
 // a bomb), on top of the scene group.
-void buildCanStack(RangeScene& scene, const CanStack& stack, double baseTop);
+void buildCanStack(range::RangeScene& scene, const CanStack& stack, double baseTop);
 // Builds a setup's stands and cans into a range scene (its target slot).
-void buildCanTargets(RangeScene& scene, const CanSetup& setup);
+void buildCanTargets(range::RangeScene& scene, const CanSetup& setup);
 // The range scene slots of one setup.
-RangeSlots canSetupSlots(const CanSetup& setup);
+range::RangeSlots canSetupSlots(const CanSetup& setup);
 
 // A fresh scene of one setup, for the play-scene table.
-std::unique_ptr<eng::Scene> makeCanSetupScene(const CanSetup& setup, RangeContext ctx);
+std::unique_ptr<eng::Scene> makeCanSetupScene(const CanSetup& setup, range::RangeContext ctx);
 
-}  // namespace range
+}  // namespace setups

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/log.h"
-#include "range_fixture.h"
+#include "scenes/range/range_fixture.h"
 
 namespace {
 

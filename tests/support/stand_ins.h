@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/app_harness.h"
+#include "support/temp_dir.h"
 
 namespace testing_app {
 

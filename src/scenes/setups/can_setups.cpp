@@ -1,7 +1,7 @@
 // The table of Setups 1 to 8 and the one build function that lays out their cans.
-#include "scenes/range/can_setups.h"
+#include "scenes/setups/can_setups.h"
 
-namespace range {
+namespace setups {
 
 CanStack canColumns(double left, double pitch, int columns, int rows) {
   return {.kind = CanStack::Kind::Columns, .left = left, .pitch = pitch, .columns = columns, .rows = rows};
@@ -11,26 +11,19 @@ CanStack canPyramid(double left, int bottom) {
   return {.kind = CanStack::Kind::Pyramid, .left = left, .bottom = bottom};
 }
 
-namespace {
-
-CanSetup setup(int n, std::vector<StandPlacement> stands, double rateOfferMs = 0) {
-  return CanSetup{n, "SETUP " + std::to_string(n), std::move(stands), rateOfferMs};
-}
-
-}  // namespace
-
 const std::vector<CanSetup>& canSetups() {
   static const std::vector<CanSetup> table = {
-      setup(1, {{"stand-1.png", 665, 420, canColumns(714, 24, 7, 8)}}),
-      setup(2, {{"stand-3.png", 709, 420, canColumns(738, 24, 1, 8)}}, 1000),
-      setup(3, {{"stand-1.png", 665, 420, canColumns(738, 48, 3, 6)}}),
-      setup(4, {{"stand-1.png", 645, 420, canPyramid(714, 5)}}),
-      setup(5, {{"stand-1.png", 630, 320, canPyramid(714, 4)}}),
-      setup(6, {{"stand-2.png", 670, 320, canPyramid(714, 3)}}),
-      setup(7, {{"stand-2.png", 655, 320, canPyramid(714, 2)}}),
-      setup(8, {{"stand-2.png", 455, 480, canPyramid(514, 2)},
-                {"stand-2.png", 790, 320, canPyramid(834, 3)},
-                {"stand-3.png", 659, 420, canColumns(688, 24, 1, 8)}}),
+      {1, {{"stand-1.png", 665, 420, canColumns(714, 24, 7, 8)}}},
+      {2, {{"stand-3.png", 709, 420, canColumns(738, 24, 1, 8)}}, 1000},
+      {3, {{"stand-1.png", 665, 420, canColumns(738, 48, 3, 6)}}},
+      {4, {{"stand-1.png", 645, 420, canPyramid(714, 5)}}},
+      {5, {{"stand-1.png", 630, 320, canPyramid(714, 4)}}},
+      {6, {{"stand-2.png", 670, 320, canPyramid(714, 3)}}},
+      {7, {{"stand-2.png", 655, 320, canPyramid(714, 2)}}},
+      {8,
+       {{"stand-2.png", 455, 480, canPyramid(514, 2)},
+        {"stand-2.png", 790, 320, canPyramid(834, 3)},
+        {"stand-3.png", 659, 420, canColumns(688, 24, 1, 8)}}},
   };
   return table;
 }
@@ -56,24 +49,24 @@ std::vector<eng::Vec2> canPositions(const CanStack& stack, double standTop) {
   return out;
 }
 
-void buildCanStack(RangeScene& scene, const CanStack& stack, double baseTop) {
-  for (auto p : canPositions(stack, baseTop)) makeCan(scene.engine().physics(), scene.group(), p.x, p.y);
+void buildCanStack(range::RangeScene& scene, const CanStack& stack, double baseTop) {
+  for (auto p : canPositions(stack, baseTop))
+    range::makeCan(scene.engine().physics(), scene.group(), p.x, p.y);
 }
 
-void buildCanTargets(RangeScene& scene, const CanSetup& setup) {
+void buildCanTargets(range::RangeScene& scene, const CanSetup& setup) {
   for (auto& stand : setup.stands) {
     scene.addStand(eng::newImage(nullptr, stand.image, stand.left, stand.top));
     buildCanStack(scene, stand.stack, stand.top);
   }
 }
 
-RangeSlots canSetupSlots(const CanSetup& setup) {
-  RangeSlots slots;
-  slots.title = setup.title;
-  slots.targets = [&setup](RangeScene& scene) { buildCanTargets(scene, setup); };
+range::RangeSlots canSetupSlots(const CanSetup& setup) {
+  range::RangeSlots slots;
+  slots.targets = [&setup](range::RangeScene& scene) { buildCanTargets(scene, setup); };
   if (setup.rateOfferMs > 0) {
     double delay = setup.rateOfferMs;
-    slots.earlyTimer = [delay](RangeScene& scene) {
+    slots.earlyTimer = [delay](range::RangeScene& scene) {
       // No check of the rating file: every entry that lasts long enough offers.
       scene.addTimer(scene.engine().timers().after(delay, [&scene] {
         if (scene.context().offerRating) scene.context().offerRating();
@@ -83,8 +76,8 @@ RangeSlots canSetupSlots(const CanSetup& setup) {
   return slots;
 }
 
-std::unique_ptr<eng::Scene> makeCanSetupScene(const CanSetup& setup, RangeContext ctx) {
-  return std::make_unique<RangeScene>(std::move(ctx), canSetupSlots(setup));
+std::unique_ptr<eng::Scene> makeCanSetupScene(const CanSetup& setup, range::RangeContext ctx) {
+  return std::make_unique<range::RangeScene>(std::move(ctx), canSetupSlots(setup));
 }
 
-}  // namespace range
+}  // namespace setups

@@ -1,2 +1,0 @@
-// The app's fixed settings (all constants live in the header).
-#include "app/config.h"
