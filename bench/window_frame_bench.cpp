@@ -125,9 +125,9 @@ void report(const std::string& scene, const Timing& ours, const Timing& floor) {
 }
 
 void run(const std::string& scene, unsigned seed, const std::string& docs) {
-  eng::rng().seed(seed);
   eng::EngineOptions eo;
   eo.headless = false;
+  eo.seed = seed;
   eo.assetsDir = eng::findAssets(app::gameInfo(), "");
   eo.device.platformName = "Linux";
   app::useGameNames(eo);

@@ -13,6 +13,7 @@ namespace eng {
 Engine::Engine(EngineOptions opts)
     : opts_(std::move(opts)),
       content_(opts_.device.pixelWidth, opts_.device.pixelHeight),
+      random_(opts_.seed ? Random(*opts_.seed) : Random()),
       stage_(newGroup(nullptr)),
       overlay_(newGroup(nullptr)) {
   physics_ = std::make_unique<Physics>(*this);

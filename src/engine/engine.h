@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "display.h"
 #include "input.h"
 #include "listeners.h"
+#include "random.h"
 #include "scene_manager.h"
 #include "timers.h"
 #include "tweens.h"
@@ -50,6 +52,8 @@ struct EngineOptions {
   // What the engine's own views (alerts, ad placeholders) write in; empty: a bold
   // sans-serif.
   std::string defaultFont;
+  // Set: this engine's random numbers start from it, so a run can be repeated.
+  std::optional<uint64_t> seed;
 };
 
 // A script command a service adds beside the built-in ones (script.h); returns an
@@ -104,6 +108,8 @@ class Engine {
   SceneManager& scenes() { return *scenes_; }
   Physics& physics() { return *physics_; }
   Particles& particles() { return *particles_; }
+  // Every random number of this engine and of the game on it.
+  Random& random() { return random_; }
 
   // The game's "full garbage collection": drops cached textures and sounds that
   // nothing uses any more: each listener, in order of registration.
@@ -149,6 +155,7 @@ class Engine {
   long frame_ = 0;
   double target_ = 0;
   std::vector<QueuedInput> input_;
+  Random random_;
   int gcCount_ = 0;
   ListenerList<std::function<void()>> garbageListeners_;
   std::vector<std::pair<std::string, std::function<nlohmann::json()>>> dumpSections_;

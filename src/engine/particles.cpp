@@ -222,7 +222,7 @@ void Particles::emit(ParticleEmitter& e, const std::shared_ptr<ParticleType>& ty
   Vec2 at = toLayer.apply({e.x, e.y});
   EmissionPoint point{at.x, at.y, e.rotation, e.scale};
   for (int k = 0; k < count; ++k) {
-    Particle p = bornParticle(type, point);
+    Particle p = bornParticle(engine_.random(), type, point);
     p.image = std::make_shared<ParticleImage>();
     p.image->file = type->spec.image;
     p.image->width = type->width;

@@ -18,7 +18,6 @@
 #include "image_preload.h"
 #include "log.h"
 #include "numbers.h"
-#include "random.h"
 #include "renderer.h"
 #include "screenshot.h"
 #include "script.h"
@@ -154,6 +153,7 @@ EngineOptions engineOptions(const GameInfo& game, const RunOptions& opts) {
   eo.assetsDir = findAssets(game, opts.assets);
   eo.windowTitle = game.windowTitle;
   eo.defaultFont = game.defaultFont;
+  eo.seed = opts.seed;
   eo.device.platformName = opts.platform.empty() ? hostPlatform() : opts.platform;
   if (!opts.model.empty()) eo.device.model = opts.model;
   eo.device.apiLevel = opts.apiLevel;
@@ -302,7 +302,6 @@ int runGame(const GameInfo& game, const RunOptions& opts, const GameStart& start
     std::cerr << game.program << ": cannot start SDL: " << SDL_GetError() << "\n";
     return 1;
   }
-  if (opts.seed) rng().seed(*opts.seed);
   int code = 0;
   // One boundary for whatever the run throws (a window that cannot open, ...).
   try {

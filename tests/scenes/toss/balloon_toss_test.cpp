@@ -129,7 +129,7 @@ TEST(BalloonTossPlay, BalloonsTakeTheShapeTablesOutline) {
 
 TEST(BalloonTossPlay, ABalloonShotInFlightPopsWithSparks) {
   TossWorld w;
-  eng::rng().seed(4);
+  w.engine.random().seed(4);
   auto& scene = w.enter("level1-balloon-toss");
   w.advance(2000 + 600);
   auto b = toss_test::newestOf(scene, toss::kBalloonImage);
@@ -148,7 +148,7 @@ TEST(BalloonTossPlay, ABalloonShotInFlightPopsWithSparks) {
 
 TEST(BalloonTossPlay, AnUnhitBalloonGoesAtTheDeepFloorWithoutABurst) {
   TossWorld w;
-  eng::rng().seed(8);
+  w.engine.random().seed(8);
   auto& scene = w.enter("level1-balloon-toss");
   w.advance(2000);
   auto b = toss_test::newestOf(scene, toss::kBalloonImage);

@@ -115,7 +115,7 @@ TEST_F(ThrownBombHandler, OneBulletOnTwoBombsSetsOffBothWhenOnlyTheSceneHoldsIt)
 }
 
 TEST_F(ThrownBombHandler, ALongStayHoldsOnlyTheHidesStillPending) {
-  eng::rng().seed(7);  // the launcher throws its own bombs meanwhile
+  w.engine.random().seed(7);  // the launcher throws its own bombs meanwhile
   auto& physics = w.engine.physics();
   auto explode = [&](double left) {
     auto b = bomb(left, 200);
@@ -136,7 +136,7 @@ TEST_F(ThrownBombHandler, ALongStayHoldsOnlyTheHidesStillPending) {
 
 TEST(BombTossPlay, ABombShotInFlightExplodesWithTheBullet) {
   TossWorld w;
-  eng::rng().seed(42);
+  w.engine.random().seed(42);
   auto& scene = w.enter("level1-bomb-toss");
   w.advance(2000 + 700);
   auto b = toss_test::newestOf(scene, toss::kBombImage);
@@ -155,7 +155,7 @@ TEST(BombTossPlay, ABombShotInFlightExplodesWithTheBullet) {
 
 TEST(BombTossPlay, AnUnhitBombFallsPastTheBottomAndGoesSilently) {
   TossWorld w;
-  eng::rng().seed(9);
+  w.engine.random().seed(9);
   auto& scene = w.enter("level1-bomb-toss");
   w.advance(2000);
   auto b = toss_test::newestOf(scene, toss::kBombImage);

@@ -206,7 +206,7 @@ TEST(CountedTossLabels, CountsOfAnySizeShowWholeAndCentred) {
 
 TEST(CountedTossRun, Toss25ThrowsTwentyFiveThenRunsOnCountingShots) {
   TossWorld w;
-  eng::rng().seed(25);
+  w.engine.random().seed(25);
   auto& s = enterCounted(w, "level1-toss25");
   // Shots sprayed across the launch zone's height all along; the hit count never
   // passes the shot count.
