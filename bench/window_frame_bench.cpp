@@ -132,7 +132,6 @@ void run(const std::string& scene, unsigned seed, const std::string& docs) {
   eo.device.platformName = "Linux";
   app::useGameNames(eo);
   eng::Engine engine(eo);
-  eng::installMeasure(eo.assetsDir + "/images");
   app::LaunchOptions launch;
   launch.firstScene = scene;
   launch.docsDir = docs;

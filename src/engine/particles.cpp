@@ -78,7 +78,7 @@ bool Particles::createType(const std::string& name, const ParticleTypeSpec& spec
   auto t = std::make_shared<ParticleType>();
   t->name = name;
   t->spec = spec;
-  Vec2 natural = (spec.width > 0 && spec.height > 0) ? Vec2{} : measure().imageSize(spec.image);
+  Vec2 natural = (spec.width > 0 && spec.height > 0) ? Vec2{} : engine_.measure().imageSize(spec.image);
   t->width = spec.width > 0 ? spec.width : natural.x;
   t->height = spec.height > 0 ? spec.height : natural.y;
   types_[name] = std::move(t);

@@ -233,7 +233,7 @@ Renderer::Tex Renderer::textTexture(const Text& t, int pixelSize) {
   auto it = texts_.find(key);
   if (it == texts_.end()) {
     Cached c;
-    if (TTF_Font* f = openFont(t.font(), pixelSize)) {
+    if (TTF_Font* f = engine_.fonts().open(t.font(), pixelSize)) {
       SDL_Color ink{t.color.r, t.color.g, t.color.b, 255};
       c = cache(TTF_RenderUTF8_Blended(f, t.text().c_str(), ink));
     }

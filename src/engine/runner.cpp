@@ -12,7 +12,6 @@
 #include <sstream>
 #include <vector>
 
-#include "assets.h"
 #include "audio_device.h"
 #include "fonts.h"
 #include "image_preload.h"
@@ -148,11 +147,9 @@ std::string findAssets(const GameInfo& game, const std::string& given) {
 namespace {
 
 EngineOptions engineOptions(const GameInfo& game, const RunOptions& opts) {
-  EngineOptions eo;
+  EngineOptions eo = game.engine;
   eo.headless = opts.headless;
   eo.assetsDir = findAssets(game, opts.assets);
-  eo.windowTitle = game.windowTitle;
-  eo.defaultFont = game.defaultFont;
   eo.seed = opts.seed;
   eo.device.platformName = opts.platform.empty() ? hostPlatform() : opts.platform;
   if (!opts.model.empty()) eo.device.model = opts.model;
@@ -263,7 +260,6 @@ std::string checkInputs(const GameInfo& game, const RunOptions& opts, const std:
 
 int playGame(const GameInfo& game, const RunOptions& opts, const GameStart& start) {
   Engine engine(engineOptions(game, opts));
-  installMeasure(engine.options().assetsDir + "/images");
   // The game goes before the engine it runs on.
   std::shared_ptr<void> started = start(engine, opts);
   int code = 0;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine.h"
+#include "game_info.h"
 
 namespace eng {
 
@@ -26,17 +27,6 @@ struct RunOptions {
   std::string assets;  // folder with images/ and sounds/; empty: found near the program
   // Options the game itself takes (--docs, --ads, ...), by name without dashes.
   std::map<std::string, std::string> game;
-};
-
-// What the runner says and looks for under the game's own names.
-struct GameInfo {
-  // Messages and the usage start with it; assets are also looked for in
-  // <prefix>/share/<program>/assets, and the environment variables the runner reads
-  // are named after it in capitals (PROGRAM_ASSETS, PROGRAM_FIRST_FRAME_EXIT).
-  std::string program;
-  std::string windowTitle;
-  std::string defaultFont;    // the engine's own views (EngineOptions::defaultFont)
-  std::string builtInAssets;  // the source tree's asset folder; empty: none
 };
 
 // Parses argv. gameOptions names the options the game takes (each with a value).

@@ -72,7 +72,7 @@ std::unique_ptr<eng::Scene> makeSetup10(range::RangeContext ctx) {
         st->bombs.push_back(makeBomb(scene, t.left, t.top, eng::BodyType::Static, t.tag));
         st->goneOff.push_back(false);
       } else {
-        scene.addStand(eng::newImage(nullptr, t.image, t.left, t.top));
+        scene.addStand(eng::newImage(scene.engine(), nullptr, t.image, t.left, t.top));
       }
     }
   };

@@ -37,7 +37,7 @@ void LaunchTimer::clean() {
 
 eng::DisplayPtr placeLaunchObject(range::RangeScene& scene, const LaunchObject& object, double left,
                                   double top) {
-  auto obj = eng::newImage(nullptr, object.image, left, top);
+  auto obj = eng::newImage(scene.engine(), nullptr, object.image, left, top);
   eng::BodySpec spec = object.body;
   spec.type = eng::BodyType::Dynamic;
   scene.engine().physics().addBody(obj, spec);

@@ -19,7 +19,7 @@ class RunGameDeath : public ::testing::Test {
  protected:
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
   // Every message of the run starts with the program's name.
-  eng::GameInfo game{"target-practice", "Target Practice", "", ""};
+  eng::GameInfo game{"target-practice", {}, ""};
   eng::RunOptions headless() {
     eng::RunOptions o;
     o.headless = true;
@@ -50,7 +50,7 @@ TEST_F(RunGameDeath, UnknownFirstSceneIsRefusedWithCode2) {
 }
 
 TEST(GameNames, UsageIsHeadedAndIndentedByTheProgramsName) {
-  eng::GameInfo game{"tp", "", "", ""};
+  eng::GameInfo game{"tp", {}, ""};
   EXPECT_EQ(
       eng::usage(game, {"docs"}),
       "usage: tp [--headless] [--script FILE] [--platform NAME] [--api-level N]\n"
@@ -63,7 +63,7 @@ TEST(GameNames, AssetsAreFoundThroughTheProgramsVariable) {
   const fs::path root = fs::temp_directory_path() / ("target-practice-" + std::to_string(::getpid()));
   for (const char* dir : {"env/images", "env/sounds", "built/images", "built/sounds"})
     fs::create_directories(root / dir);
-  eng::GameInfo game{"target-practice", "", "", (root / "built").string()};
+  eng::GameInfo game{"target-practice", {}, (root / "built").string()};
 
   ::unsetenv("TARGET_PRACTICE_ASSETS");
   EXPECT_EQ(eng::findAssets(game, ""), (root / "built").string());

@@ -63,9 +63,10 @@ TEST(BoxWallPlan, FrameStaysClosedForEveryMarginUpTo300) {
 }
 
 TEST(BulletOnlyWall, RemovesABulletAtItsFirstBeganContactOnly) {
-  auto bullet = eng::newImage(nullptr, "glock_bullet1.png");
+  eng::Engine e{range_test::options()};
+  auto bullet = eng::newImage(e, nullptr, "glock_bullet1.png");
   bullet->type = "bullet";
-  auto balloon = eng::newImage(nullptr, "balloon.png");
+  auto balloon = eng::newImage(e, nullptr, "balloon.png");
   balloon->name = "balloon";
   auto wall = eng::newRect(nullptr, 0, 0, 10, 10);
   struct Case {
@@ -213,7 +214,7 @@ TEST_F(Setup14Play, BoundaryWallsOutsideTheBoxAlsoRemoveBulletsOnly) {
   const eng::Vec2 spots[] = {{512, 676}, {1100, 300}, {-100, 300}};
   std::vector<eng::DisplayPtr> cans, bullets;
   for (auto p : spots) {
-    cans.push_back(range::makeCan(w.engine.physics(), scene->group(), p.x - 12, p.y - 20));
+    cans.push_back(range::makeCan(w.engine, scene->group(), p.x - 12, p.y - 20));
     bullets.push_back(special_test::bulletAt(*scene, p.x, p.y + 30));  // clear of the can
   }
   w.engine.advance(100);

@@ -164,9 +164,9 @@ TEST(BalloonTossPlay, LeavingClearsSparksInFlightAndTheEmitter) {
   auto& scene = w.enter("level1-balloon-toss");
   auto state = std::make_shared<toss::BalloonTossState>();
   state->engine = &w.engine;
-  auto b = eng::newImage(nullptr, toss::kBalloonImage, 300, 200);
+  auto b = eng::newImage(w.engine, nullptr, toss::kBalloonImage, 300, 200);
   scene.group().insert(b);
-  auto shot = eng::newImage(nullptr, range::kBulletImage, 0, 0);
+  auto shot = eng::newImage(w.engine, nullptr, range::kBulletImage, 0, 0);
   shot->type = "bullet";
   eng::CollisionEvent ev;
   ev.self = b;

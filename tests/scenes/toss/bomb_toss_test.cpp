@@ -86,7 +86,7 @@ TEST_F(ThrownBombHandler, OneBulletOnTwoBombsInOneStepSetsOffBoth) {
   auto left = bomb(300, 200), right = bomb(344, 200);
   for (auto& b : {left, right})
     physics.addBody(b, eng::BodyType::Static, eng::FixtureSpec{}).addCollisionListener(handler);
-  auto shot = eng::newImage(nullptr, range::kBulletImage, 340, 230);
+  auto shot = eng::newImage(w.engine, nullptr, range::kBulletImage, 340, 230);
   shot->type = "bullet";
   scene->group().insert(shot);
   physics.addBody(shot, eng::BodyType::Dynamic, eng::FixtureSpec{});
@@ -104,7 +104,7 @@ TEST_F(ThrownBombHandler, OneBulletOnTwoBombsSetsOffBothWhenOnlyTheSceneHoldsIt)
   auto left = bomb(300, 200), right = bomb(344, 200);
   for (auto& b : {left, right})
     physics.addBody(b, eng::BodyType::Static, eng::FixtureSpec{}).addCollisionListener(handler);
-  std::weak_ptr<eng::DisplayObject> shot = range::makeBullet(physics, scene->group(), 340, 230);
+  std::weak_ptr<eng::DisplayObject> shot = range::makeBullet(w.engine, scene->group(), 340, 230);
   ASSERT_FALSE(shot.expired());
   w.engine.runFrame();
   EXPECT_TRUE(shot.expired() || shot.lock()->removed());
@@ -120,7 +120,7 @@ TEST_F(ThrownBombHandler, ALongStayHoldsOnlyTheHidesStillPending) {
   auto explode = [&](double left) {
     auto b = bomb(left, 200);
     physics.addBody(b, eng::BodyType::Static, eng::FixtureSpec{}).addCollisionListener(handler);
-    range::makeBullet(physics, scene->group(), left + 10, 230);
+    range::makeBullet(w.engine, scene->group(), left + 10, 230);
     w.engine.runFrame();
   };
   for (int i = 0; i < 200; ++i) {
