@@ -226,8 +226,7 @@ TEST_F(RenderTest, ImagesAreStretchedToTheirSizeAndMissingOnesShowMagenta) {
   writePng("blue.png", kBlue);
   eng::newImageRect(&stage(), "blue.png", 100, 50, 10, 10);
   size_t logged = eng::console().lines().size();
-  static int run = 0;  // a missing file is reported once per process
-  const std::string missing = "no-such-image-" + std::to_string(++run) + ".png";
+  const std::string missing = "no-such-image.png";
   eng::newImageRect(&stage(), missing, 40, 40, 300, 10);
   auto s = frame();
   ASSERT_TRUE(s);
@@ -239,6 +238,12 @@ TEST_F(RenderTest, ImagesAreStretchedToTheirSizeAndMissingOnesShowMagenta) {
   EXPECT_NE(eng::console().lines().back().find(missing), std::string::npos);
   frame();
   EXPECT_EQ(eng::console().lines().size(), logged + 1);  // once per file, not per frame
+  // Another engine tells its own story once, whatever this one told.
+  eng::Engine other(options(dir_));
+  eng::newImageRect(&other.stage(), missing, 40, 40, 300, 10);
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(eng::renderFrame(other, nullptr));
+  EXPECT_EQ(eng::console().lines().size(), logged + 2);
+  EXPECT_NE(eng::console().lines().back().find(missing), std::string::npos);
 }
 
 TEST_F(RenderTest, CirclesAreFilledDiscs) {

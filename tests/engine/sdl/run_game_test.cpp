@@ -9,8 +9,10 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
+#include "engine/random.h"
 #include "engine/runner.h"
 
 namespace {
@@ -47,6 +49,25 @@ TEST_F(RunGameDeath, UnknownFirstSceneIsRefusedWithCode2) {
   };
   EXPECT_EXIT(std::exit(eng::runGame(game, o, start)), ::testing::ExitedWithCode(2),
               "target-practice: no scene named \"nowhere\"");
+}
+
+// --seed starts the engine's generator before the game is started on it.
+TEST(RunGame, TheSeedStartsTheEnginesGenerator) {
+  eng::RunOptions o;
+  o.headless = true;
+  o.assets = PLINKAROO_TEST_ASSETS;
+  o.script = "/dev/null";
+  o.seed = 42;
+  std::vector<double> seen;
+  auto start = [&seen](eng::Engine& e, const eng::RunOptions&) -> std::shared_ptr<void> {
+    for (int i = 0; i < 3; ++i) seen.push_back(e.random().real());
+    return nullptr;
+  };
+  ASSERT_EQ(eng::runGame(eng::GameInfo{"tp", {}, ""}, o, start), 0);
+  eng::Random replay(42);
+  std::vector<double> want;
+  for (int i = 0; i < 3; ++i) want.push_back(replay.real());
+  EXPECT_EQ(seen, want);
 }
 
 TEST(GameNames, UsageIsHeadedAndIndentedByTheProgramsName) {
