@@ -33,7 +33,8 @@ struct FontconfigSession {
   }
 };
 
-// Every family name a matched face answers to ("DejaVu Sans", "DejaVu Sans Condensed").
+// Every family name a matched face answers to (a condensed face also answers to its
+// wider family's name).
 std::vector<std::string> families(FcPattern* p) {
   std::vector<std::string> out;
   FcChar8* s = nullptr;
@@ -73,7 +74,7 @@ Match matchPattern(const std::string& pattern) {
   return m;
 }
 
-// Family names compared the way people write them: "DroidSans" is "Droid Sans".
+// Family names compared the way people write them: "LiberationSans" is "Liberation Sans".
 std::string squeezed(const std::string& name) {
   std::string out;
   for (char c : name)

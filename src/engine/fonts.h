@@ -26,8 +26,7 @@ struct FontFace {
 std::string fontPattern(const std::string& name);
 
 // A family that most desktops lack, and an installed family of about its width to
-// use in its place ("DroidSans": "DejaVu Sans Condensed"). Names compare without
-// spaces, dashes or case.
+// use in its place. Names compare without spaces, dashes or case.
 struct FontStandIn {
   std::string family;
   std::string standIn;
