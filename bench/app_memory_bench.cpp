@@ -96,7 +96,6 @@ int main(int argc, char** argv) {
     o.assetsDir = eng::findAssets(app::gameInfo(), "");
     app::useGameNames(o);
     eng::Engine engine(o);
-    eng::installMeasure(o.assetsDir + "/images");
     std::unique_ptr<SDL_Surface, SurfaceDeleter> target(
         SDL_CreateRGBSurfaceWithFormat(0, 1024, 600, 32, SDL_PIXELFORMAT_ARGB8888));
     std::unique_ptr<SDL_Renderer, RendererDeleter> sdl(target ? SDL_CreateSoftwareRenderer(target.get())

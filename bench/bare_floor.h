@@ -83,7 +83,7 @@ class BareFloor {
     auto it = texts_.find(key);
     if (it != texts_.end()) return it->second;
     SDL_Texture* t = nullptr;
-    if (TTF_Font* f = eng::openFont(c.font, c.fontPixels))
+    if (TTF_Font* f = fonts_.open(c.font, c.fontPixels))
       if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, c.text.c_str(), c.ink)) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         t = SDL_CreateTextureFromSurface(sdl_, s);
@@ -161,6 +161,7 @@ class BareFloor {
   SDL_Renderer* sdl_;
   std::string dir_;
   bool copyEx_;
+  eng::Fonts fonts_;
   std::map<std::string, SDL_Texture*> images_;
   std::map<std::tuple<std::string, int, std::string, Uint8, Uint8, Uint8>, SDL_Texture*> texts_;
 };

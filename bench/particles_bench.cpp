@@ -68,7 +68,7 @@ void BM_HandWrittenLoop1000(benchmark::State& state) {
   eng::GroupPtr layer = eng::newGroup(&engine.stage());
   for (int i = 0; i < 1000; ++i) {
     double a = i * 2 * eng::kPi / 1000, r = s.emissionRadius * ((i * 7) % 10) / 10.0;
-    auto img = eng::newImage(layer.get(), s.image);
+    auto img = eng::newImage(engine, layer.get(), s.image);
     img->width = s.width;
     img->height = s.height;
     img->x = 512 + r * std::cos(a);

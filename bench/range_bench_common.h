@@ -49,7 +49,6 @@ class World {
  public:
   World() : engine(options()) {
     eng::console().setEcho(false);
-    eng::installMeasure(engine.options().assetsDir + "/images");
     engine.stage().insert(engine.scenes().view());
     range::RangeContext ctx;
     ctx.engine = &engine;

@@ -32,8 +32,8 @@ double sum(const std::vector<double>& v) {
 // Plays 8 s of Setup 1 and times both ways of drawing each frame. `finish` ends
 // a frame: a flush on the software renderer, the present in a window.
 Figures playFrames(SDL_Renderer* sdl, void (*finish)(SDL_Renderer*)) {
-  eng::rng().seed(1);
   World w;
+  w.engine.random().seed(1);
   eng::Engine& e = w.engine;
   Figures f;
   eng::Renderer renderer(sdl, e);

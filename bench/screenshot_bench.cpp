@@ -22,9 +22,9 @@ struct Case {
 
 // 40 screenshots, one every 250 ms; with shots, a shot every 100 ms.
 Case measure(bool shooting, const std::filesystem::path& dir) {
-  eng::rng().seed(1);
   Case c;
   World w;
+  w.engine.random().seed(1);
   eng::Engine& e = w.engine;
   e.scenes().go(setup1(), eng::Transition::None);
   e.advance(500);

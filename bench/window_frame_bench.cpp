@@ -125,14 +125,13 @@ void report(const std::string& scene, const Timing& ours, const Timing& floor) {
 }
 
 void run(const std::string& scene, unsigned seed, const std::string& docs) {
-  eng::rng().seed(seed);
   eng::EngineOptions eo;
   eo.headless = false;
+  eo.seed = seed;
   eo.assetsDir = eng::findAssets(app::gameInfo(), "");
   eo.device.platformName = "Linux";
   app::useGameNames(eo);
   eng::Engine engine(eo);
-  eng::installMeasure(eo.assetsDir + "/images");
   app::LaunchOptions launch;
   launch.firstScene = scene;
   launch.docsDir = docs;

@@ -7,6 +7,7 @@
 #include "app/config.h"
 #include "app/scene_registry.h"
 #include "app/system_ui.h"
+#include "scenes/close_button.h"
 #include "scenes/fonts.h"
 #include "scenes/menus/tab_menu.h"
 
@@ -116,8 +117,7 @@ void App::addDumpSections() {
 eng::GameInfo gameInfo() {
   eng::GameInfo info;
   info.program = config::kProgramName;
-  info.windowTitle = config::kAppName;
-  info.defaultFont = config::kEngineFont;
+  useGameNames(info.engine);
 #ifdef PLINKAROO_ASSETS_DIR
   info.builtInAssets = PLINKAROO_ASSETS_DIR;
 #endif
@@ -125,9 +125,10 @@ eng::GameInfo gameInfo() {
 }
 
 void useGameNames(eng::EngineOptions& options) {
-  const eng::GameInfo info = gameInfo();
-  options.windowTitle = info.windowTitle;
-  options.defaultFont = info.defaultFont;
+  options.windowTitle = config::kAppName;
+  options.defaultFont = config::kEngineFont;
+  options.closeButton = scenes::closeButtonLook();
+  options.fontStandIns = scenes::fontStandIns();
 }
 
 std::unique_ptr<App> start(eng::Engine& engine, const LaunchOptions& options) {

@@ -10,7 +10,7 @@
 #include "app/rate_app_lib.h"
 #include "engine/ads.h"
 #include "engine/engine.h"
-#include "engine/runner.h"
+#include "engine/game_info.h"
 #include "engine/storage.h"
 #include "engine/store_popups.h"
 
@@ -57,8 +57,9 @@ class App {
 // The game's names as the runner and the engine use them; the source tree's assets
 // are the last place looked in.
 eng::GameInfo gameInfo();
-// Sets the window title and the engine's font as the game's run has them (for
-// engines made without the runner).
+// Sets what the game gives its engine: the window title, the engine's font, the
+// Close button's look and the font stand-ins (also for engines made without the
+// runner).
 void useGameNames(eng::EngineOptions& options);
 
 // Runs the start-up order and shows the first scene. Keep the result alive for as

@@ -1,7 +1,6 @@
 // The simulated ad networks and their placeholder interstitials.
 #include "ads.h"
 
-#include "close_button.h"
 #include "engine.h"
 #include "widgets.h"
 
@@ -178,20 +177,23 @@ void Ads::showPlaceholder(SimulatedNetwork& net) {
   auto back = newRect(g.get(), c.screenOriginX, c.screenOriginY, c.actualWidth, c.actualHeight);
   back->fill = {24, 24, 32, 255};
   back->setTouchListener([](const TouchEvent&) { return true; });  // the ad takes every touch
-  auto title = newText(g.get(), "ADVERTISEMENT", 0, 0, engine_.defaultFont(), 48);
+  auto title = newText(engine_, g.get(), "ADVERTISEMENT", 0, 0, engine_.defaultFont(), 48);
   title->x = ContentArea::kWidth / 2;
   title->y = ContentArea::kHeight / 2 - 40;
-  auto who = newText(g.get(), "placeholder interstitial: " + net.name(), 0, 0, engine_.defaultFont(), 24);
+  auto who =
+      newText(engine_, g.get(), "placeholder interstitial: " + net.name(), 0, 0, engine_.defaultFont(), 24);
   who->x = ContentArea::kWidth / 2;
   who->y = ContentArea::kHeight / 2 + 20;
   who->color = {200, 200, 200, 255};
   std::weak_ptr<Group> weak = g;
   std::weak_ptr<bool> alive = alive_;
-  auto close =
-      closeButtonSpec("adCloseButton", engine_.defaultFont(), [this, weak, alive](const ButtonEvent&) {
-        if (auto a = alive.lock(); a && *a) closeGroup(weak.lock().get());
-      });
-  auto btn = newButton(g.get(), engine_.touches(), close);
+  ButtonSpec close = engine_.options().closeButton;
+  close.id = "adCloseButton";
+  close.font = engine_.defaultFont();
+  close.onRelease = [this, weak, alive](const ButtonEvent&) {
+    if (auto a = alive.lock(); a && *a) closeGroup(weak.lock().get());
+  };
+  auto btn = newButton(engine_, g.get(), close);
   btn->x = c.screenOriginX + c.actualWidth - 96;
   btn->y = c.screenOriginY + 40;
 

@@ -17,12 +17,12 @@ constexpr double kLabelMargin = 12;  // each side of a button's label
 
 // Each button as wide as its label and margins; what the row leaves of the given
 // width is shared out equally, so short labels still give a full row.
-std::vector<double> buttonWidths(const std::string& font, const std::vector<std::string>& labels,
-                                 double rowWidth) {
+std::vector<double> buttonWidths(const Measure& m, const std::string& font,
+                                 const std::vector<std::string>& labels, double rowWidth) {
   std::vector<double> widths;
   double used = 0;
   for (const auto& l : labels) {
-    widths.push_back(measure().textSize(font, kButtonFont, l).x + 2 * kLabelMargin);
+    widths.push_back(m.textSize(font, kButtonFont, l).x + 2 * kLabelMargin);
     used += widths.back();
   }
   if (widths.empty()) return widths;
@@ -34,13 +34,14 @@ std::vector<double> buttonWidths(const std::string& font, const std::vector<std:
 }
 
 // Greedy word wrap by measured width.
-std::vector<std::string> wrap(const std::string& font, const std::string& text, double size, double width) {
+std::vector<std::string> wrap(const Measure& m, const std::string& font, const std::string& text, double size,
+                              double width) {
   std::vector<std::string> lines;
   std::istringstream words(text);
   std::string line;
   for (std::string w; words >> w;) {
     std::string tryLine = line.empty() ? w : line + " " + w;
-    if (!line.empty() && measure().textSize(font, size, tryLine).x > width) {
+    if (!line.empty() && m.textSize(font, size, tryLine).x > width) {
       lines.push_back(line);
       line = w;
     } else {
@@ -81,10 +82,11 @@ void AlertView::build() {
   dim->setTouchListener([](const TouchEvent&) { return true; });
 
   const std::string& font = engine_.defaultFont();
-  auto lines = wrap(font, a.message, 20, kPanelWidth - 2 * kPad);
-  double lineH = measure().textSize(font, 20, "Ag").y;
+  const Measure& m = engine_.measure();
+  auto lines = wrap(m, font, a.message, 20, kPanelWidth - 2 * kPad);
+  double lineH = m.textSize(font, 20, "Ag").y;
   double height = kPad + 34 + 12 + lineH * static_cast<double>(lines.size()) + 20 + 48 + kPad;
-  auto widths = buttonWidths(font, a.buttons, kPanelWidth - 2 * kPad);
+  auto widths = buttonWidths(m, font, a.buttons, kPanelWidth - 2 * kPad);
   double row = 0;
   for (double w : widths) row += w;
   row += kButtonGap * static_cast<double>(widths.empty() ? 0 : widths.size() - 1);
@@ -93,12 +95,12 @@ void AlertView::build() {
   auto panel = newRect(group_.get(), left, top, panelWidth, height);
   panel->fill = {245, 240, 228, 255};
 
-  auto title = newText(group_.get(), a.title, 0, top + kPad, font, 28);
+  auto title = newText(engine_, group_.get(), a.title, 0, top + kPad, font, 28);
   title->x = ContentArea::kWidth / 2;
   title->color = {40, 30, 20, 255};
   double y = top + kPad + 34 + 12;
   for (auto& l : lines) {
-    auto t = newText(group_.get(), l, left + kPad, y, font, 20);
+    auto t = newText(engine_, group_.get(), l, left + kPad, y, font, 20);
     t->color = {60, 50, 40, 255};
     y += lineH;
   }
@@ -114,7 +116,7 @@ void AlertView::build() {
         engine_.alerts().answer(index);
       return true;
     });
-    auto label = newText(group_.get(), a.buttons[i], 0, 0, font, kButtonFont);
+    auto label = newText(engine_, group_.get(), a.buttons[i], 0, 0, font, kButtonFont);
     label->x = bx + bw / 2;
     label->y = y + 24;
     bx += bw + kButtonGap;

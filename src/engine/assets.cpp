@@ -1,4 +1,4 @@
-// Image sizes from file headers, cached, and the measure hooks that use them.
+// Image sizes from file headers, cached, and the measure that uses them.
 #include "assets.h"
 
 #include <SDL_image.h>
@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
-#include <map>
 
-#include "display.h"
 #include "fonts.h"
 #include "log.h"
 
@@ -43,24 +41,25 @@ bool decodedSize(const std::string& path, Vec2& out) {
 
 }  // namespace
 
-Vec2 imageFileSize(const std::string& path) {
-  static std::map<std::string, Vec2> sizes;
-  auto it = sizes.find(path);
-  if (it != sizes.end()) return it->second;
+Vec2 ImageSizes::of(const std::string& file) {
+  auto it = sizes_.find(file);
+  if (it != sizes_.end()) return it->second;
+  const std::string path = dir_.empty() ? file : dir_ + "/" + file;
   Vec2 size;
   if (!pngHeaderSize(path, size) && !decodedSize(path, size)) {
     console().line("image: cannot read " + path);
     size = {kMissingImageSize, kMissingImageSize};
   }
-  sizes[path] = size;
+  sizes_[file] = size;
   return size;
 }
 
-void installMeasure(const std::string& imagesDir) {
-  measure().imageSize = [imagesDir](const std::string& file) {
-    return imageFileSize(imagesDir.empty() ? file : imagesDir + "/" + file);
-  };
-  measure().textSize = measureText;
+Measure fileMeasure(const std::string& imagesDir, std::shared_ptr<Fonts> fonts) {
+  auto sizes = std::make_shared<ImageSizes>(imagesDir);
+  return {[sizes](const std::string& file) { return sizes->of(file); },
+          [fonts](const std::string& font, double size, const std::string& text) {
+            return fonts->measureText(font, size, text);
+          }};
 }
 
 }  // namespace eng

@@ -1,8 +1,11 @@
 // Real natural sizes of images and extents of text for the display tree.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 
+#include "display.h"
 #include "geometry.h"
 
 namespace eng {
@@ -11,13 +14,23 @@ namespace eng {
 // renderer draws it as a magenta block, so a missing file shows on screen.
 constexpr double kMissingImageSize = 32;
 
-// Pixel size of an image file (a pixel is a content unit). Reads only the header
-// of a PNG. Cached per path; a missing or unreadable file logs one console line
-// and measures kMissingImageSize square.
-Vec2 imageFileSize(const std::string& path);
+class Fonts;
 
-// Points measure().imageSize at files under imagesDir (a file name may hold a
-// sub-folder, "libs/parental-gate/x.png") and measure().textSize at measureText.
-void installMeasure(const std::string& imagesDir);
+// Pixel sizes (a pixel is a content unit) of the image files under one folder; a
+// file name may hold a sub-folder ("libs/parental-gate/x.png"). Reads only the
+// header of a PNG, once per file; a missing or unreadable file logs one console
+// line and measures kMissingImageSize square.
+class ImageSizes {
+ public:
+  explicit ImageSizes(std::string imagesDir) : dir_(std::move(imagesDir)) {}
+  Vec2 of(const std::string& file);
+
+ private:
+  std::string dir_;
+  std::map<std::string, Vec2> sizes_;
+};
+
+// Images measured from the files under imagesDir, text with the fonts given.
+Measure fileMeasure(const std::string& imagesDir, std::shared_ptr<Fonts> fonts);
 
 }  // namespace eng

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine.h"
+
 namespace eng {
 
 DisplayObject::~DisplayObject() = default;
@@ -148,14 +150,13 @@ bool Group::hitTest(Vec2 content) const {
 
 // ---- factories ----
 
-Measure& measure() {
-  static Measure m{[](const std::string&) {
-                     return Vec2{0, 0};
-                   },
-                   [](const std::string&, double size, const std::string& text) {
-                     return Vec2{0.5 * size * static_cast<double>(text.size()), size};
-                   }};
-  return m;
+Measure roughMeasure() {
+  return {[](const std::string&) {
+            return Vec2{0, 0};
+          },
+          [](const std::string&, double size, const std::string& text) {
+            return Vec2{0.5 * size * static_cast<double>(text.size()), size};
+          }};
 }
 
 namespace {
@@ -168,13 +169,14 @@ std::shared_ptr<T> adopt(Group* parent, std::shared_ptr<T> obj) {
 
 GroupPtr newGroup(Group* parent) { return adopt(parent, std::make_shared<Group>()); }
 
-std::shared_ptr<Image> newImage(Group* parent, const std::string& file) {
-  Vec2 sz = measure().imageSize(file);
+std::shared_ptr<Image> newImage(Engine& engine, Group* parent, const std::string& file) {
+  Vec2 sz = engine.measure().imageSize(file);
   return newImageRect(parent, file, sz.x, sz.y);
 }
 
-std::shared_ptr<Image> newImage(Group* parent, const std::string& file, double left, double top) {
-  Vec2 sz = measure().imageSize(file);
+std::shared_ptr<Image> newImage(Engine& engine, Group* parent, const std::string& file, double left,
+                                double top) {
+  Vec2 sz = engine.measure().imageSize(file);
   return newImageRect(parent, file, sz.x, sz.y, left, top);
 }
 
@@ -210,9 +212,9 @@ std::shared_ptr<CircleShape> newCircle(Group* parent, double cx, double cy, doub
   return adopt(parent, c);
 }
 
-std::shared_ptr<Text> newText(Group* parent, const std::string& text, double left, double top,
+std::shared_ptr<Text> newText(Engine& engine, Group* parent, const std::string& text, double left, double top,
                               const std::string& font, double size) {
-  auto t = std::make_shared<Text>();
+  auto t = std::make_shared<Text>(engine.sharedMeasure());
   t->setFont(font, size);
   t->setText(text);
   t->x = left + t->width / 2;
@@ -233,7 +235,7 @@ void Text::setFont(const std::string& font, double size) {
 
 void Text::measure() {
   // Keep the reference point fixed: a centred text stays centred.
-  Vec2 sz = eng::measure().textSize(font_, size_, text_);
+  Vec2 sz = measure_ ? measure_->textSize(font_, size_, text_) : Vec2{};
   width = sz.x;
   height = sz.y;
 }

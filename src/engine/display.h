@@ -11,8 +11,19 @@
 
 namespace eng {
 
+class Engine;
 class Group;
 struct TouchEvent;
+
+// Natural sizes of images and extents of text. Each engine has one (see
+// Engine::measure); tests may put their own in its place.
+struct Measure {
+  std::function<Vec2(const std::string& file)> imageSize;
+  std::function<Vec2(const std::string& font, double size, const std::string& text)> textSize;
+};
+// For an engine with no files to read: images measure 0 x 0, a text half its size
+// wide per character and its size high.
+Measure roughMeasure();
 
 // What x and y of an object mean: its centre (the default) or its top-left corner.
 // For a group, "centre" is the group's origin and "top-left" the top-left of its bounds.
@@ -160,6 +171,8 @@ class CircleShape : public DisplayObject {
 
 class Text : public SizedObject {
  public:
+  // Measured with m now and whenever the text or font changes.
+  explicit Text(std::shared_ptr<const Measure> m) : measure_(std::move(m)) {}
   const char* kind() const override { return "text"; }
   // Replaces the text and re-measures; the reference point stays where it is.
   void setText(const std::string& t);
@@ -171,6 +184,7 @@ class Text : public SizedObject {
 
  private:
   void measure();
+  std::shared_ptr<const Measure> measure_;
   std::string text_, font_;
   double size_ = 12;
 };
@@ -178,23 +192,17 @@ class Text : public SizedObject {
 // Factories with the game's placement rules: created with a position, an image or
 // rectangle is placed by its top-left corner; without one, an image's top-left sits
 // at the parent's origin; a circle is placed by its centre. Parent may be null.
+// Images at their natural size and texts take it from the engine's measure.
 GroupPtr newGroup(Group* parent);
-std::shared_ptr<Image> newImage(Group* parent, const std::string& file);
-std::shared_ptr<Image> newImage(Group* parent, const std::string& file, double left, double top);
+std::shared_ptr<Image> newImage(Engine& engine, Group* parent, const std::string& file);
+std::shared_ptr<Image> newImage(Engine& engine, Group* parent, const std::string& file, double left,
+                                double top);
 std::shared_ptr<Image> newImageRect(Group* parent, const std::string& file, double w, double h);
 std::shared_ptr<Image> newImageRect(Group* parent, const std::string& file, double w, double h, double left,
                                     double top);
 std::shared_ptr<RectShape> newRect(Group* parent, double left, double top, double w, double h);
 std::shared_ptr<CircleShape> newCircle(Group* parent, double cx, double cy, double r);
-std::shared_ptr<Text> newText(Group* parent, const std::string& text, double left, double top,
+std::shared_ptr<Text> newText(Engine& engine, Group* parent, const std::string& text, double left, double top,
                               const std::string& font, double size);
-
-// Natural sizes and text extents come from here; the engine installs real ones
-// (assets.h), tests may install their own.
-struct Measure {
-  std::function<Vec2(const std::string& file)> imageSize;
-  std::function<Vec2(const std::string& font, double size, const std::string& text)> textSize;
-};
-Measure& measure();
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "alert_view.h"
+#include "assets.h"
 #include "log.h"
 #include "particles.h"
 #include "physics.h"
@@ -13,6 +14,10 @@ namespace eng {
 Engine::Engine(EngineOptions opts)
     : opts_(std::move(opts)),
       content_(opts_.device.pixelWidth, opts_.device.pixelHeight),
+      fonts_(std::make_shared<Fonts>(opts_.fontStandIns)),
+      measure_(std::make_shared<Measure>(
+          opts_.assetsDir.empty() ? roughMeasure() : fileMeasure(opts_.assetsDir + "/images", fonts_))),
+      random_(opts_.seed ? Random(*opts_.seed) : Random()),
       stage_(newGroup(nullptr)),
       overlay_(newGroup(nullptr)) {
   physics_ = std::make_unique<Physics>(*this);

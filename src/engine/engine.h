@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -24,11 +25,14 @@
 #include "content_area.h"
 #include "device.h"
 #include "display.h"
+#include "fonts.h"
 #include "input.h"
 #include "listeners.h"
+#include "random.h"
 #include "scene_manager.h"
 #include "timers.h"
 #include "tweens.h"
+#include "widgets.h"
 
 namespace eng {
 
@@ -50,6 +54,14 @@ struct EngineOptions {
   // What the engine's own views (alerts, ad placeholders) write in; empty: a bold
   // sans-serif.
   std::string defaultFont;
+  // The look of the Close button on an ad's placeholder: images, size, label, its
+  // size and colour. The engine gives it its id, the default font and its action.
+  ButtonSpec closeButton;
+  // Families that this engine's fonts replace, when they are missing, with one of
+  // their width (the game's fonts are laid out for their own width).
+  std::vector<FontStandIn> fontStandIns;
+  // Set: this engine's random numbers start from it, so a run can be repeated.
+  std::optional<uint64_t> seed;
 };
 
 // A script command a service adds beside the built-in ones (script.h); returns an
@@ -104,6 +116,14 @@ class Engine {
   SceneManager& scenes() { return *scenes_; }
   Physics& physics() { return *physics_; }
   Particles& particles() { return *particles_; }
+  // Every random number of this engine and of the game on it.
+  Random& random() { return random_; }
+  // Natural sizes of images and extents of text: with an asset folder, from its
+  // image files and this engine's fonts; without one, roughMeasure(). A test may
+  // put its own in place; texts made before measure with it from then on.
+  Measure& measure() { return *measure_; }
+  const std::shared_ptr<Measure>& sharedMeasure() const { return measure_; }
+  Fonts& fonts() { return *fonts_; }
 
   // The game's "full garbage collection": drops cached textures and sounds that
   // nothing uses any more: each listener, in order of registration.
@@ -145,10 +165,14 @@ class Engine {
 
   EngineOptions opts_;
   ContentArea content_;
+  // Shared with what measures after the engine is gone (a text kept by a test).
+  std::shared_ptr<Fonts> fonts_;
+  std::shared_ptr<Measure> measure_;
   double now_ = 0;
   long frame_ = 0;
   double target_ = 0;
   std::vector<QueuedInput> input_;
+  Random random_;
   int gcCount_ = 0;
   ListenerList<std::function<void()>> garbageListeners_;
   std::vector<std::pair<std::string, std::function<nlohmann::json()>>> dumpSections_;

@@ -33,7 +33,8 @@ struct FontconfigSession {
   }
 };
 
-// Every family name a matched face answers to ("DejaVu Sans", "DejaVu Sans Condensed").
+// Every family name a matched face answers to (a condensed face also answers to its
+// wider family's name).
 std::vector<std::string> families(FcPattern* p) {
   std::vector<std::string> out;
   FcChar8* s = nullptr;
@@ -73,83 +74,12 @@ Match matchPattern(const std::string& pattern) {
   return m;
 }
 
-// Family names compared the way people write them: "DroidSans" is "Droid Sans".
+// Family names compared the way people write them: "LiberationSans" is "Liberation Sans".
 std::string squeezed(const std::string& name) {
   std::string out;
   for (char c : name)
     if (c != ' ' && c != '-') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
-}
-
-// Families that most desktops lack, each with an installed face of about its
-// width: fontconfig's own guess for them is a wider sans, and labels laid out for
-// that family would spill over their buttons.
-struct StandIn {
-  const char* family;
-  const char* standIn;
-};
-constexpr StandIn kStandIns[] = {
-    {"DroidSans", "DejaVu Sans Condensed"},
-};
-
-const char* standInFor(const std::string& family) {
-  for (const auto& s : kStandIns)
-    if (squeezed(family) == squeezed(s.family)) return s.standIn;
-  return nullptr;
-}
-
-// The face for a pattern; a family that is not installed but has a stand-in gets
-// the stand-in, with the same style.
-FontFace matchWithStandIn(const std::string& pattern) {
-  Match m = matchPattern(pattern);
-  auto colon = pattern.find(':');
-  std::string family = pattern.substr(0, colon);
-  const char* standIn = standInFor(family);
-  if (!standIn) return m.face;
-  for (const auto& f : m.families)
-    if (squeezed(f) == squeezed(family)) return m.face;
-  Match s = matchPattern(standIn + (colon == std::string::npos ? std::string() : pattern.substr(colon)));
-  return s.face.file.empty() ? m.face : s.face;
-}
-
-// Open fonts live until exit; SDL_ttf is started on first use.
-class FontCache {
- public:
-  ~FontCache() {
-    for (auto& [key, font] : fonts_)
-      if (font) TTF_CloseFont(font);
-    if (started_) TTF_Quit();
-  }
-
-  TTF_Font* get(const std::string& file, int px) {
-    if (file.empty() || !start()) return nullptr;
-    auto key = std::make_pair(file, px);
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(file.c_str(), px);
-    if (!f) console().line("font: cannot open " + file + ": " + TTF_GetError());
-    fonts_[key] = f;
-    return f;
-  }
-
- private:
-  bool start() {
-    if (started_) return true;
-    if (TTF_Init() != 0) {
-      console().line(std::string("font: SDL_ttf failed to start: ") + TTF_GetError());
-      return false;
-    }
-    started_ = true;
-    return true;
-  }
-
-  bool started_ = false;
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
-};
-
-FontCache& fontCache() {
-  static FontCache cache;
-  return cache;
 }
 
 }  // namespace
@@ -167,24 +97,66 @@ std::string fontPattern(const std::string& name) {
   return name.substr(0, dash) + ":style=" + name.substr(dash + 1);
 }
 
-const FontFace& resolveFont(const std::string& name) {
-  static std::map<std::string, FontFace> resolved;
-  auto it = resolved.find(name);
-  if (it != resolved.end()) return it->second;
+Fonts::Fonts(std::vector<FontStandIn> standIns) : standIns_(std::move(standIns)) {}
+
+Fonts::~Fonts() {
+  for (auto& [key, font] : open_)
+    if (font) TTF_CloseFont(font);
+  // SDL_ttf counts its starts: it stops with the last engine's fonts.
+  if (ttfStarted_) TTF_Quit();
+}
+
+// fontconfig's own guess for a missing family is often a wider sans, and labels
+// laid out for that family would spill over their buttons: a stand-in of its
+// width is used instead.
+FontFace Fonts::matchWithStandIn(const std::string& pattern) const {
+  Match m = matchPattern(pattern);
+  auto colon = pattern.find(':');
+  std::string family = pattern.substr(0, colon);
+  auto s = std::find_if(standIns_.begin(), standIns_.end(),
+                        [&](const FontStandIn& f) { return squeezed(f.family) == squeezed(family); });
+  if (s == standIns_.end()) return m.face;
+  for (const auto& f : m.families)
+    if (squeezed(f) == squeezed(family)) return m.face;
+  Match in = matchPattern(s->standIn + (colon == std::string::npos ? std::string() : pattern.substr(colon)));
+  return in.face.file.empty() ? m.face : in.face;
+}
+
+const FontFace& Fonts::resolve(const std::string& name) {
+  auto it = resolved_.find(name);
+  if (it != resolved_.end()) return it->second;
   FontFace face = matchWithStandIn(fontPattern(name.empty() ? kFallbackPattern : name));
   if (face.file.empty()) face = matchPattern(kFallbackPattern).face;
   if (face.file.empty()) console().line("font: no installed font for \"" + name + "\"");
-  return resolved.emplace(name, std::move(face)).first->second;
+  return resolved_.emplace(name, std::move(face)).first->second;
 }
 
-TTF_Font* openFont(const std::string& name, int pixelSize) {
-  return fontCache().get(resolveFont(name).file, std::clamp(pixelSize, 1, 2000));
+bool Fonts::startTtf() {
+  if (ttfStarted_) return true;
+  if (TTF_Init() != 0) {
+    console().line(std::string("font: SDL_ttf failed to start: ") + TTF_GetError());
+    return false;
+  }
+  ttfStarted_ = true;
+  return true;
 }
 
-Vec2 measureText(const std::string& font, double size, const std::string& text) {
+TTF_Font* Fonts::open(const std::string& name, int pixelSize) {
+  const std::string& file = resolve(name).file;
+  if (file.empty() || !startTtf()) return nullptr;
+  auto key = std::make_pair(file, std::clamp(pixelSize, 1, 2000));
+  auto it = open_.find(key);
+  if (it != open_.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(file.c_str(), key.second);
+  if (!f) console().line("font: cannot open " + file + ": " + TTF_GetError());
+  open_[key] = f;
+  return f;
+}
+
+Vec2 Fonts::measureText(const std::string& font, double size, const std::string& text) {
   if (size <= 0) return {0, 0};
   int px = std::max(1, static_cast<int>(std::lround(size)));
-  TTF_Font* f = openFont(font, px);
+  TTF_Font* f = open(font, px);
   // Without a font, a rough guess keeps layout working.
   if (!f) return {0.5 * size * static_cast<double>(text.size()), size};
   int w = 0, h = 0;

@@ -2,8 +2,11 @@
 // measured the way the renderer draws it.
 #pragma once
 
+#include <map>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "geometry.h"
 
@@ -22,15 +25,44 @@ struct FontFace {
 // size); names with a ':' or without a '-' pass through unchanged.
 std::string fontPattern(const std::string& name);
 
-// The installed face for a font name, falling back to a bold sans-serif. A family
-// that is missing but has a stand-in of its width ("DroidSans": DejaVu Sans
-// Condensed) gets the stand-in. Cached.
-// The file is empty only when the machine has no usable font at all.
-const FontFace& resolveFont(const std::string& name);
+// A family that most desktops lack, and an installed family of about its width to
+// use in its place. Names compare without spaces, dashes or case.
+struct FontStandIn {
+  std::string family;
+  std::string standIn;
+};
 
-// The font opened at a pixel size, cached by (file, size); null when none opens.
-// Starts SDL_ttf on first use; needs no video device.
-TTF_Font* openFont(const std::string& name, int pixelSize);
+// One engine's fonts: names resolved to installed faces, the faces opened at the
+// sizes asked for, and text measured the way the renderer draws it.
+class Fonts {
+ public:
+  explicit Fonts(std::vector<FontStandIn> standIns = {});
+  ~Fonts();
+  Fonts(const Fonts&) = delete;
+  Fonts& operator=(const Fonts&) = delete;
+
+  // The installed face for a font name, falling back to a bold sans-serif. A family
+  // that is missing but has a stand-in gets the stand-in, with the same style.
+  // Cached. The file is empty only when the machine has no usable font at all.
+  const FontFace& resolve(const std::string& name);
+
+  // The font opened at a pixel size, cached by (file, size); null when none opens.
+  // Starts SDL_ttf on first use; needs no video device.
+  TTF_Font* open(const std::string& name, int pixelSize);
+
+  // Extent of a line of text in content units at a size in content units: the
+  // width as drawn, the height the font's line height.
+  Vec2 measureText(const std::string& font, double size, const std::string& text);
+
+ private:
+  FontFace matchWithStandIn(const std::string& pattern) const;
+  bool startTtf();
+
+  std::vector<FontStandIn> standIns_;
+  std::map<std::string, FontFace> resolved_;
+  bool ttfStarted_ = false;
+  std::map<std::pair<std::string, int>, TTF_Font*> open_;
+};
 
 // Reads fontconfig's configuration on a worker thread while the caller goes on
 // (it takes several milliseconds, and the first text measured waits for it).
@@ -45,9 +77,5 @@ class FontWarmUp {
  private:
   std::thread worker_;
 };
-
-// Extent of a line of text in content units at a size in content units: the
-// width as drawn, the height the font's line height.
-Vec2 measureText(const std::string& font, double size, const std::string& text);
 
 }  // namespace eng

@@ -82,9 +82,8 @@ void recolour(Particle& p, const ParticleTypeSpec& s) {
 
 }  // namespace
 
-Particle bornParticle(const std::shared_ptr<ParticleType>& type, const EmissionPoint& at) {
+Particle bornParticle(Random& r, const std::shared_ptr<ParticleType>& type, const EmissionPoint& at) {
   const ParticleTypeSpec& s = type->spec;
-  Random& r = rng();
   Particle p;
   p.type = type;
   p.emitterScale = at.scale;

@@ -42,8 +42,10 @@ struct Particle {
   Color color{255, 255, 255, 255};
 };
 
+class Random;
+
 // Draws the random start values of a new particle (no image yet).
-Particle bornParticle(const std::shared_ptr<ParticleType>& type, const EmissionPoint& at);
+Particle bornParticle(Random& r, const std::shared_ptr<ParticleType>& type, const EmissionPoint& at);
 
 // Advances by dtMs; false once the particle must be removed. area is the content
 // area in the particle's coordinates.

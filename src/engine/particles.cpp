@@ -78,7 +78,7 @@ bool Particles::createType(const std::string& name, const ParticleTypeSpec& spec
   auto t = std::make_shared<ParticleType>();
   t->name = name;
   t->spec = spec;
-  Vec2 natural = (spec.width > 0 && spec.height > 0) ? Vec2{} : measure().imageSize(spec.image);
+  Vec2 natural = (spec.width > 0 && spec.height > 0) ? Vec2{} : engine_.measure().imageSize(spec.image);
   t->width = spec.width > 0 ? spec.width : natural.x;
   t->height = spec.height > 0 ? spec.height : natural.y;
   types_[name] = std::move(t);
@@ -222,7 +222,7 @@ void Particles::emit(ParticleEmitter& e, const std::shared_ptr<ParticleType>& ty
   Vec2 at = toLayer.apply({e.x, e.y});
   EmissionPoint point{at.x, at.y, e.rotation, e.scale};
   for (int k = 0; k < count; ++k) {
-    Particle p = bornParticle(type, point);
+    Particle p = bornParticle(engine_.random(), type, point);
     p.image = std::make_shared<ParticleImage>();
     p.image->file = type->spec.image;
     p.image->width = type->width;

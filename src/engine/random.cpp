@@ -1,4 +1,4 @@
-// Random numbers for the whole game.
+// Random numbers.
 #include "random.h"
 
 #include <cmath>
@@ -19,10 +19,5 @@ long Random::whole(double lo, double hi) {
 double Random::inRange(double low, double high) { return low + std::abs((high - low) * real()); }
 
 long nearestWhole(double v) { return static_cast<long>(std::floor(v + 0.5)); }
-
-Random& rng() {
-  static Random r;
-  return r;
-}
 
 }  // namespace eng

@@ -1,5 +1,5 @@
-// The game's one random generator. The game never seeds it; --seed may, so a
-// debugging run can be repeated.
+// A random generator; each engine owns one. The game never seeds it; --seed may,
+// so a debugging run can be repeated.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@ namespace eng {
 class Random {
  public:
   Random();
+  explicit Random(uint64_t s) : gen_(s) {}
   void seed(uint64_t s) { gen_.seed(s); }
   // A real in [0, 1).
   double real();
@@ -26,7 +27,5 @@ class Random {
 
 // The nearest whole number (halves round up).
 long nearestWhole(double v);
-
-Random& rng();
 
 }  // namespace eng

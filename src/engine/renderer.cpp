@@ -49,6 +49,13 @@ bool allOpaque(SDL_Surface* s) {
   return true;
 }
 
+// Images an engine could not load: each is told once, by whichever of its renderers
+// (the window's, a screenshot's) meets it first.
+struct UnloadableImages {
+  explicit UnloadableImages(Engine&) {}
+  std::set<std::string> reported;
+};
+
 }  // namespace
 
 Renderer::Cached Renderer::cache(SDL_Surface* s) {
@@ -218,8 +225,7 @@ Renderer::Tex Renderer::imageTexture(const std::string& file) {
     }
     bool decoded = s != nullptr;
     Cached c = cache(s);
-    static std::set<std::string> reported;  // every renderer (screenshots too) tells once
-    if (!c.texture && reported.insert(file).second)
+    if (!c.texture && engine_.backEnd<UnloadableImages>().reported.insert(file).second)
       console().line("image: cannot load " + path + ": " + (decoded ? IMG_GetError() : error));
     it = images_.emplace(file, std::move(c)).first;
   }
@@ -233,7 +239,7 @@ Renderer::Tex Renderer::textTexture(const Text& t, int pixelSize) {
   auto it = texts_.find(key);
   if (it == texts_.end()) {
     Cached c;
-    if (TTF_Font* f = openFont(t.font(), pixelSize)) {
+    if (TTF_Font* f = engine_.fonts().open(t.font(), pixelSize)) {
       SDL_Color ink{t.color.r, t.color.g, t.color.b, 255};
       c = cache(TTF_RenderUTF8_Blended(f, t.text().c_str(), ink));
     }

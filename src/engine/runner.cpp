@@ -11,12 +11,10 @@
 #include <iostream>
 #include <vector>
 
-#include "assets.h"
 #include "audio_device.h"
 #include "fonts.h"
 #include "image_preload.h"
 #include "log.h"
-#include "random.h"
 #include "renderer.h"
 #include "screenshot.h"
 #include "script.h"
@@ -81,11 +79,10 @@ std::string findAssets(const GameInfo& game, const std::string& given) {
 namespace {
 
 EngineOptions engineOptions(const GameInfo& game, const RunOptions& opts) {
-  EngineOptions eo;
+  EngineOptions eo = game.engine;
   eo.headless = opts.headless;
   eo.assetsDir = findAssets(game, opts.assets);
-  eo.windowTitle = game.windowTitle;
-  eo.defaultFont = game.defaultFont;
+  eo.seed = opts.seed;
   eo.device.platformName = opts.platform.empty() ? hostPlatform() : opts.platform;
   if (!opts.model.empty()) eo.device.model = opts.model;
   eo.device.apiLevel = opts.apiLevel;
@@ -204,7 +201,6 @@ std::string checkInputs(const GameInfo& game, const RunOptions& opts, const std:
 
 int playGame(const GameInfo& game, const RunOptions& opts, const GameStart& start) {
   Engine engine(engineOptions(game, opts));
-  installMeasure(engine.options().assetsDir + "/images");
   // The game goes before the engine it runs on.
   std::shared_ptr<void> started = start(engine, opts);
   int code = 0;
@@ -252,7 +248,6 @@ int runGame(const GameInfo& game, const RunOptions& opts, const GameStart& start
     return 1;
   }
   FontWarmUp fonts;  // overlaps the engine's and the game's start
-  if (opts.seed) rng().seed(*opts.seed);
   int code = 0;
   // One boundary for whatever the run throws (a window that cannot open, ...).
   try {

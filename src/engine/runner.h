@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine.h"
+#include "game_info.h"
 
 namespace eng {
 
@@ -22,17 +23,6 @@ struct RunOptions {
   std::string scene;   // start in this scene instead of the game's own first one
   std::string script;  // headless: the script file; empty reads standard input
   std::string assets;  // folder with images/ and sounds/; empty: found near the program
-};
-
-// What the runner says and looks for under the game's own names.
-struct GameInfo {
-  // Messages and the usage start with it; assets are also looked for in
-  // <prefix>/share/<program>/assets, and the environment variables the runner reads
-  // are named after it in capitals (PROGRAM_ASSETS, PROGRAM_FIRST_FRAME_EXIT).
-  std::string program;
-  std::string windowTitle;
-  std::string defaultFont;    // the engine's own views (EngineOptions::defaultFont)
-  std::string builtInAssets;  // the source tree's asset folder; empty: none
 };
 
 // Finds the asset folder: PROGRAM_ASSETS, then beside the program, then the

@@ -1,9 +1,12 @@
 // Image buttons, hot spots and labels.
 #include "widgets.h"
 
+#include "engine.h"
+
 namespace eng {
 
-ImageButton::ImageButton(TouchRouter& router, ButtonSpec spec) : router_(router), spec_(std::move(spec)) {
+ImageButton::ImageButton(Engine& engine, ButtonSpec spec)
+    : router_(engine.touches()), spec_(std::move(spec)) {
   id = spec_.id;
   double w = spec_.width, h = spec_.height;
   default_ = newImageRect(this, spec_.defaultFile, w, h, -w / 2, -h / 2);
@@ -11,7 +14,7 @@ ImageButton::ImageButton(TouchRouter& router, ButtonSpec spec) : router_(router)
       newImageRect(this, spec_.overFile.empty() ? spec_.defaultFile : spec_.overFile, w, h, -w / 2, -h / 2);
   over_->visible = false;
   if (!spec_.label.empty()) {
-    label_ = newText(this, spec_.label, 0, 0, spec_.font, spec_.fontSize);
+    label_ = newText(engine, this, spec_.label, 0, 0, spec_.font, spec_.fontSize);
     label_->x = 0;
     label_->y = 0;
     label_->color = spec_.labelColor;
@@ -61,16 +64,16 @@ bool ImageButton::onTouchEvent(const TouchEvent& ev) {
   return true;
 }
 
-std::shared_ptr<ImageButton> newButton(Group* parent, TouchRouter& router, ButtonSpec spec) {
-  auto b = std::make_shared<ImageButton>(router, std::move(spec));
+std::shared_ptr<ImageButton> newButton(Engine& engine, Group* parent, ButtonSpec spec) {
+  auto b = std::make_shared<ImageButton>(engine, std::move(spec));
   if (parent) parent->insert(b);
   return b;
 }
 
-Label::Label(const std::string& text, Bounds bounds, const std::string& font, double size, Color color,
-             Align align)
+Label::Label(Engine& engine, const std::string& text, Bounds bounds, const std::string& font, double size,
+             Color color, Align align)
     : bounds_(bounds), align_(align) {
-  text_ = newText(this, text, 0, 0, font, size);
+  text_ = newText(engine, this, text, 0, 0, font, size);
   text_->color = color;
   place();
 }
@@ -89,11 +92,11 @@ void Label::place() {
   text_->y = bounds_.yMin + h / 2;
 }
 
-std::shared_ptr<Label> newLabel(Group* parent, const std::string& text, double left, double top, double width,
-                                double height, const std::string& font, double size, Color color,
-                                Align align) {
-  auto l =
-      std::make_shared<Label>(text, Bounds{left, top, left + width, top + height}, font, size, color, align);
+std::shared_ptr<Label> newLabel(Engine& engine, Group* parent, const std::string& text, double left,
+                                double top, double width, double height, const std::string& font, double size,
+                                Color color, Align align) {
+  auto l = std::make_shared<Label>(engine, text, Bounds{left, top, left + width, top + height}, font, size,
+                                   color, align);
   if (parent) parent->insert(l);
   return l;
 }

@@ -20,6 +20,8 @@
 
 namespace eng {
 
+class Engine;
+
 struct ButtonEvent {
   std::string phase;  // "press" or "release"
   std::string id;
@@ -42,7 +44,9 @@ struct ButtonSpec {
 
 class ImageButton : public Group {
  public:
-  ImageButton(TouchRouter& router, ButtonSpec spec);
+  // Takes its touches through the engine's router; its label measures with the
+  // engine's fonts.
+  ImageButton(Engine& engine, ButtonSpec spec);
   const std::string& buttonId() const { return spec_.id; }
   bool pressed() const { return over_ && over_->visible; }
   const std::shared_ptr<Image>& normalImage() const { return default_; }
@@ -61,7 +65,7 @@ class ImageButton : public Group {
   int activeTouch_ = -1;
 };
 
-std::shared_ptr<ImageButton> newButton(Group* parent, TouchRouter& router, ButtonSpec spec);
+std::shared_ptr<ImageButton> newButton(Engine& engine, Group* parent, ButtonSpec spec);
 
 enum class Align { Left, Center, Right };
 
@@ -70,8 +74,8 @@ enum class Align { Left, Center, Right };
 // group, so setting x, y moves the whole label.
 class Label : public Group {
  public:
-  Label(const std::string& text, Bounds bounds, const std::string& font, double size, Color color,
-        Align align);
+  Label(Engine& engine, const std::string& text, Bounds bounds, const std::string& font, double size,
+        Color color, Align align);
   void setText(const std::string& text);
   const std::string& text() const { return text_->text(); }
   const std::shared_ptr<Text>& textObject() const { return text_; }
@@ -84,8 +88,8 @@ class Label : public Group {
 };
 
 // bounds: left, top, width, height given as a Bounds of (left, top, left+w, top+h).
-std::shared_ptr<Label> newLabel(Group* parent, const std::string& text, double left, double top, double width,
-                                double height, const std::string& font, double size, Color color,
-                                Align align);
+std::shared_ptr<Label> newLabel(Engine& engine, Group* parent, const std::string& text, double left,
+                                double top, double width, double height, const std::string& font, double size,
+                                Color color, Align align);
 
 }  // namespace eng

@@ -69,6 +69,16 @@ TEST_F(AdPacingTest, AdShowsAsAPlaceholderAndClosesOnItsOwn) {
   g->advance(eng::Ads::kEventDelayMs + 50);
   EXPECT_EQ(g->app->ads().showing(), 1u);
   EXPECT_TRUE(g->engine->modalShowing());
+  // Its Close button has the more-games screen's look, in the engine's font.
+  auto* close = dynamic_cast<eng::ImageButton*>(g->findIn(g->engine->overlay(), "adCloseButton"));
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->normalImage()->file, "ads-button-up.png");
+  EXPECT_EQ(close->pressedImage()->file, "ads-button-press.png");
+  EXPECT_EQ(close->normalImage()->width, 152);
+  EXPECT_EQ(close->normalImage()->height, 43);
+  EXPECT_EQ(close->labelText()->text(), "Close");
+  EXPECT_EQ(close->labelText()->fontSize(), 22);
+  EXPECT_EQ(close->labelText()->font(), "Helvetica-Bold");
   g->advance(eng::Ads::kHeadlessCloseMs);
   EXPECT_EQ(g->app->ads().showing(), 0u);
   EXPECT_EQ(g->app->store().number("adCount"), 0);

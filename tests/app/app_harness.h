@@ -21,15 +21,14 @@
 namespace testing_app {
 
 // Natural sizes that the tests can rely on, whatever the art files hold.
-inline void installTestMeasure() {
-  eng::measure().imageSize = [](const std::string& file) -> eng::Vec2 {
+inline eng::Measure testMeasure() {
+  eng::Measure m = eng::roughMeasure();
+  m.imageSize = [](const std::string& file) -> eng::Vec2 {
     if (file == "bricks.png") return {1100, 700};
     if (file == "plinkaroo-logo.png") return {600, 240};
     return {64, 32};
   };
-  eng::measure().textSize = [](const std::string&, double size, const std::string& text) -> eng::Vec2 {
-    return {0.5 * size * static_cast<double>(text.size()), size};
-  };
+  return m;
 }
 
 struct GameSetup {
@@ -46,7 +45,6 @@ struct GameSetup {
 class Game {
  public:
   explicit Game(GameSetup s = {}) : setup_(std::move(s)) {
-    installTestMeasure();
     eng::console().setEcho(false);
     makeEngine();
     if (setup_.start) startApp();
@@ -137,6 +135,7 @@ class Game {
     opts.device.pixelHeight = setup_.screenH;
     app::useGameNames(opts);
     engine = std::make_unique<eng::Engine>(opts);
+    engine->measure() = testMeasure();
   }
   GameSetup setup_;
 };

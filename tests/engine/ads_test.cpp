@@ -19,11 +19,28 @@ eng::ScriptResult run(eng::Engine& e, const std::string& lines) {
   return eng::runScript(e, in, {});
 }
 
-// An engine with its own simulated networks, one placeholder showing.
+// An engine with its own simulated networks, one placeholder showing; the font and
+// the Close button's look are a game's.
 eng::EngineOptions withFont() {
   eng::EngineOptions o;
   o.defaultFont = "Liberation Serif";
+  o.closeButton.defaultFile = "shut.png";
+  o.closeButton.overFile = "shut-down.png";
+  o.closeButton.width = 90;
+  o.closeButton.height = 30;
+  o.closeButton.label = "Shut";
+  o.closeButton.fontSize = 18;
+  o.closeButton.labelColor = {10, 20, 30, 255};
   return o;
+}
+
+const eng::ImageButton* buttonIn(const eng::Group& g) {
+  for (auto& c : g.children()) {
+    if (auto* b = dynamic_cast<const eng::ImageButton*>(c.get())) return b;
+    if (auto* sub = dynamic_cast<const eng::Group*>(c.get()))
+      if (auto* b = buttonIn(*sub)) return b;
+  }
+  return nullptr;
 }
 
 // Every text under g.
@@ -71,7 +88,7 @@ TEST(AdCommand, TwoEnginesEachCloseTheirOwnPlaceholder) {
   EXPECT_EQ(b.ads->showing(), 0u);
 }
 
-TEST(AdPlaceholder, ProvidersAndFontComeFromTheGame) {
+TEST(AdPlaceholder, ProvidersFontAndCloseButtonComeFromTheGame) {
   AdWorld w;
   auto d = w.ads->dump();
   EXPECT_EQ(d["initOrder"], (nlohmann::json{"north"}));
@@ -85,6 +102,23 @@ TEST(AdPlaceholder, ProvidersAndFontComeFromTheGame) {
   ASSERT_EQ(texts.size(), 3u);
   for (auto* t : texts) EXPECT_EQ(t->font(), "Liberation Serif") << t->text();
   EXPECT_EQ(texts[1]->text(), "placeholder interstitial: north");
+
+  const eng::ImageButton* close = buttonIn(w.engine.overlay());
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->buttonId(), "adCloseButton");
+  EXPECT_EQ(close->normalImage()->file, "shut.png");
+  EXPECT_EQ(close->pressedImage()->file, "shut-down.png");
+  EXPECT_EQ(close->normalImage()->width, 90);
+  EXPECT_EQ(close->normalImage()->height, 30);
+  EXPECT_EQ(close->labelText()->text(), "Shut");
+  EXPECT_EQ(close->labelText()->fontSize(), 18);
+  EXPECT_EQ(close->labelText()->color.b, 30);
+  // A tap on it closes the placeholder.
+  auto b = close->contentBounds();
+  w.engine.queueTouch(1, eng::TouchPhase::Began, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  w.engine.queueTouch(1, eng::TouchPhase::Ended, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  w.engine.runFrame();
+  EXPECT_EQ(w.ads->showing(), 0u);
 }
 
 TEST(ScriptCommands, AHandleRemovesOnlyTheCommandItAdded) {

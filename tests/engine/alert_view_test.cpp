@@ -5,22 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/fonts.h"
 
 namespace {
-
-// The dialog measured with the installed fonts, as the game draws it.
-class AlertViewTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = eng::measure();
-    eng::measure().textSize = eng::measureText;
-  }
-  void TearDown() override { eng::measure() = saved_; }
-  eng::Measure saved_;
-};
 
 struct Drawn {
   const eng::RectShape* panel = nullptr;
@@ -41,7 +29,9 @@ Drawn drawnDialog(eng::Engine& e, size_t buttons) {
   return d;
 }
 
-TEST_F(AlertViewTest, EveryButtonHoldsItsLabelAndAnswersForItself) {
+// The dialog measured with the installed fonts (the engine has an asset folder), as
+// the game draws it.
+TEST(AlertView, EveryButtonHoldsItsLabelAndAnswersForItself) {
   const std::vector<std::vector<std::string>> cases = {
       {"Rate it now", "Remind me later", "No thanks"},  // the rate prompt
       {"NO", "YES"},                                    // Android's EXIT alert
@@ -53,6 +43,7 @@ TEST_F(AlertViewTest, EveryButtonHoldsItsLabelAndAnswersForItself) {
     SCOPED_TRACE(labels.front());
     eng::EngineOptions opts;
     opts.defaultFont = "Helvetica-Bold";  // the game's
+    opts.assetsDir = PLINKAROO_TEST_ASSETS;
     eng::Engine e{opts};
     std::vector<int> answers;
     e.alerts().show("Please Rate This App", "How have you liked it so far?", labels,
@@ -71,7 +62,7 @@ TEST_F(AlertViewTest, EveryButtonHoldsItsLabelAndAnswersForItself) {
       EXPECT_EQ(label->text(), labels[i]);
       EXPECT_EQ(label->font(), "Helvetica-Bold");  // the engine's font, as the game set it
       auto box = rect->contentBounds();
-      double textWidth = eng::measureText(label->font(), label->fontSize(), labels[i]).x;
+      double textWidth = e.fonts().measureText(label->font(), label->fontSize(), labels[i]).x;
       EXPECT_GE(box.xMax - box.xMin, textWidth) << labels[i];
       auto text = label->contentBounds();
       EXPECT_GE(text.xMin, box.xMin) << labels[i];

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/engine.h"
+
 namespace {
 
 using eng::Bounds;
@@ -151,7 +153,8 @@ TEST(Tree, RemovingAGroupReleasesEveryAttachmentBelowItOnce) {
 }
 
 TEST(Text, ReplacingTextKeepsTheCentre) {
-  auto t = eng::newText(nullptr, "ab", 0, 0, "Helvetica-Bold", 20);
+  eng::Engine e{eng::EngineOptions{}};
+  auto t = eng::newText(e, nullptr, "ab", 0, 0, "Helvetica-Bold", 20);
   t->x = 100;
   t->setText("a much longer text");
   EXPECT_DOUBLE_EQ(t->x, 100);

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/assets.h"
 #include "engine/display.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 
 namespace {
@@ -33,30 +35,48 @@ TEST(FontPattern, SplitsFamilyAndStyle) {
 }
 
 TEST(FontResolve, GameFontsGiveABoldFace) {
+  eng::Fonts fonts;
   for (const char* name : {"Helvetica-Bold", "DroidSans-Bold", "NoSuchFamilyAnywhere-Bold"}) {
-    const eng::FontFace& f = eng::resolveFont(name);
+    const eng::FontFace& f = fonts.resolve(name);
     EXPECT_FALSE(f.file.empty()) << name;
     EXPECT_TRUE(isBold(f)) << name << " gave " << f.family << " " << f.style;
-    EXPECT_NE(eng::openFont(name, 20), nullptr) << name;
+    EXPECT_NE(fonts.open(name, 20), nullptr) << name;
   }
 }
 
 TEST(FontResolve, HelveticaMapsToItsMetricTwin) {
-  const eng::FontFace& f = eng::resolveFont("Helvetica-Bold");
+  eng::Fonts fonts;
+  const eng::FontFace& f = fonts.resolve("Helvetica-Bold");
   // fonts-liberation ships the metric-compatible stand-in for Helvetica.
   EXPECT_TRUE(f.family == "Liberation Sans" || f.family == "Helvetica") << f.family;
   EXPECT_EQ(f.style, "Bold");
 }
 
+// The stand-ins are the caller's: a missing family takes the one it is given, in
+// its own style, however its name is spaced; without one it takes fontconfig's guess.
+TEST(FontResolve, AMissingFamilyTakesTheStandInItIsGiven) {
+  eng::Fonts plain;
+  eng::Fonts standIn(std::vector<eng::FontStandIn>{{"No Such Family Anywhere", "DejaVu Sans Condensed"}});
+  const std::string condensed = standIn.resolve("DejaVu Sans Condensed-Bold").file;
+  ASSERT_NE(condensed.find("Condensed"), std::string::npos) << condensed;
+  EXPECT_EQ(standIn.resolve("NoSuchFamilyAnywhere-Bold").file, condensed);
+  EXPECT_EQ(plain.resolve("NoSuchFamilyAnywhere-Bold").file.find("Condensed"), std::string::npos);
+  // An installed family keeps its own face.
+  eng::Fonts helvetica(std::vector<eng::FontStandIn>{{"Liberation Sans", "DejaVu Sans Condensed"}});
+  EXPECT_EQ(helvetica.resolve("Liberation Sans-Bold").file, plain.resolve("Liberation Sans-Bold").file);
+}
+
 TEST(FontCache, SameFileAndSizeShareOneFont) {
-  EXPECT_EQ(eng::openFont("Helvetica-Bold", 24), eng::openFont("Helvetica-Bold", 24));
-  EXPECT_NE(eng::openFont("Helvetica-Bold", 24), eng::openFont("Helvetica-Bold", 25));
+  eng::Fonts fonts;
+  EXPECT_EQ(fonts.open("Helvetica-Bold", 24), fonts.open("Helvetica-Bold", 24));
+  EXPECT_NE(fonts.open("Helvetica-Bold", 24), fonts.open("Helvetica-Bold", 25));
 }
 
 TEST(MeasureText, GrowsWithSizeAndLength) {
-  eng::Vec2 small = eng::measureText("Helvetica-Bold", 20, "Score 100");
-  eng::Vec2 big = eng::measureText("Helvetica-Bold", 40, "Score 100");
-  eng::Vec2 longer = eng::measureText("Helvetica-Bold", 20, "Score 100000");
+  eng::Fonts fonts;
+  eng::Vec2 small = fonts.measureText("Helvetica-Bold", 20, "Score 100");
+  eng::Vec2 big = fonts.measureText("Helvetica-Bold", 40, "Score 100");
+  eng::Vec2 longer = fonts.measureText("Helvetica-Bold", 20, "Score 100000");
   EXPECT_GT(small.x, 0);
   EXPECT_GT(small.y, 0);
   EXPECT_NEAR(big.x / small.x, 2.0, 0.2);
@@ -66,39 +86,41 @@ TEST(MeasureText, GrowsWithSizeAndLength) {
 }
 
 TEST(MeasureText, EmptyTextHasLineHeightOnly) {
-  eng::Vec2 e = eng::measureText("Helvetica-Bold", 30, "");
+  eng::Vec2 e = eng::Fonts().measureText("Helvetica-Bold", 30, "");
   EXPECT_EQ(e.x, 0);
   EXPECT_GT(e.y, 25);
 }
 
-// Installs the real measures and puts back whatever the other tests use.
+// An engine whose asset folder holds the images written by the test.
 class RealMeasure : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = eng::measure();
     dir_ = std::filesystem::temp_directory_path() / ("plinkaroo-measure-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_ / "libs" / "gate");
-    eng::installMeasure(dir_.string());
+    std::filesystem::create_directories(dir_ / "images" / "libs" / "gate");
+    eng::EngineOptions o;
+    o.assetsDir = dir_.string();
+    engine_ = std::make_unique<eng::Engine>(o);
   }
   void TearDown() override {
-    eng::measure() = saved_;
+    engine_.reset();
     std::filesystem::remove_all(dir_);
   }
   void writePng(const std::string& rel, int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(s, nullptr);
-    ASSERT_EQ(IMG_SavePNG(s, (dir_ / rel).string().c_str()), 0);
+    ASSERT_EQ(IMG_SavePNG(s, (dir_ / "images" / rel).string().c_str()), 0);
     SDL_FreeSurface(s);
   }
-  eng::Measure saved_;
+  eng::Engine& engine() { return *engine_; }
   std::filesystem::path dir_;
+  std::unique_ptr<eng::Engine> engine_;
 };
 
 TEST_F(RealMeasure, ImagesTakeTheirPixelSizeFromTheFile) {
   writePng("can.png", 24, 40);
   writePng("libs/gate/pass.png", 233, 7);
-  auto can = eng::newImage(nullptr, "can.png");
-  auto pass = eng::newImage(nullptr, "libs/gate/pass.png", 10, 20);
+  auto can = eng::newImage(engine(), nullptr, "can.png");
+  auto pass = eng::newImage(engine(), nullptr, "libs/gate/pass.png", 10, 20);
   EXPECT_EQ(can->width, 24);
   EXPECT_EQ(can->height, 40);
   EXPECT_EQ(pass->width, 233);
@@ -107,12 +129,10 @@ TEST_F(RealMeasure, ImagesTakeTheirPixelSizeFromTheFile) {
 }
 
 TEST_F(RealMeasure, MissingImageIsAPlaceholderSquareAndLogsOnce) {
-  // Sizes are cached per process: a fresh name for every run of the test.
-  static int run = 0;
-  const std::string file = "nowhere-" + std::to_string(::getpid()) + "-" + std::to_string(++run) + ".png";
+  const std::string file = "nowhere.png";
   size_t before = eng::console().lines().size();
-  auto a = eng::newImage(nullptr, file);
-  auto b = eng::newImage(nullptr, file);
+  auto a = eng::newImage(engine(), nullptr, file);
+  auto b = eng::newImage(engine(), nullptr, file);
   EXPECT_EQ(a->width, eng::kMissingImageSize);
   EXPECT_EQ(a->height, eng::kMissingImageSize);
   EXPECT_EQ(b->width, eng::kMissingImageSize);
@@ -121,8 +141,8 @@ TEST_F(RealMeasure, MissingImageIsAPlaceholderSquareAndLogsOnce) {
 }
 
 TEST_F(RealMeasure, TextLabelsAreMeasuredWithTheRealFont) {
-  auto t = eng::newText(nullptr, "Game Over", 0, 0, "Helvetica-Bold", 36);
-  eng::Vec2 m = eng::measureText("Helvetica-Bold", 36, "Game Over");
+  auto t = eng::newText(engine(), nullptr, "Game Over", 0, 0, "Helvetica-Bold", 36);
+  eng::Vec2 m = engine().fonts().measureText("Helvetica-Bold", 36, "Game Over");
   EXPECT_DOUBLE_EQ(t->width, m.x);
   EXPECT_DOUBLE_EQ(t->height, m.y);
   t->setText("Game Over!!!");

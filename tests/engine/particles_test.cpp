@@ -32,7 +32,7 @@ double headingOf(const eng::Particle& p) { return std::atan2(p.vx, -p.vy) * 180.
 
 class ParticlesTest : public ::testing::Test {
  protected:
-  void SetUp() override { eng::rng().seed(7); }
+  void SetUp() override { engine.random().seed(7); }
 
   // One engine frame, then one kit step, as the range scene's frame handler does.
   void frame() {

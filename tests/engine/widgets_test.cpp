@@ -18,7 +18,7 @@ class ButtonTest : public ::testing::Test {
     s.height = 40;
     s.label = "OK";
     s.onEvent = [this](const eng::ButtonEvent& ev) { events.push_back(ev.phase); };
-    button = eng::newButton(&e.stage(), e.touches(), s);
+    button = eng::newButton(e, &e.stage(), s);
     button->x = 200;
     button->y = 100;  // centred there: spans 150..250 x 80..120
     screen = e.touches().addScreenListener([this](const eng::TouchEvent&) {
@@ -81,7 +81,8 @@ struct AlignCase {
 class LabelAlign : public ::testing::TestWithParam<AlignCase> {};
 
 TEST_P(LabelAlign, TextStaysAlignedAfterAChange) {
-  auto label = eng::newLabel(nullptr, "short", 0, 0, 320, 35, "Helvetica-Bold", 40, {255, 255, 255, 255},
+  eng::Engine e{eng::EngineOptions{}};
+  auto label = eng::newLabel(e, nullptr, "short", 0, 0, 320, 35, "Helvetica-Bold", 40, {255, 255, 255, 255},
                              GetParam().align);
   label->x = 20;
   label->y = 5;

@@ -33,7 +33,7 @@ Gate1::Gate1(eng::Engine& engine) {
     spec.onTouch = [onEnded = std::move(onEnded)](const eng::TouchEvent& ev) {
       if (ev.phase == eng::TouchPhase::Ended) onEnded();
     };
-    auto b = eng::newButton(group_.get(), engine.touches(), spec);
+    auto b = eng::newButton(engine, group_.get(), spec);
     b->x = x;
     b->y = y;
   };

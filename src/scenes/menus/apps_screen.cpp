@@ -1,8 +1,8 @@
 // More-games screen build, gate and tear-down.
 #include "scenes/menus/apps_screen.h"
 
-#include "engine/close_button.h"
 #include "engine/widgets.h"
+#include "scenes/close_button.h"
 #include "scenes/fonts.h"
 #include "scenes/menus/sibling_games.h"
 
@@ -31,19 +31,21 @@ AppsScreen::AppsScreen(eng::Engine& engine, eng::StorePopups& popups, bool withG
       playClick();
       popups_.showStorePage({g.nookEAN, g.appStoreId, g.package, {"amazon", "samsung", "google", "nook"}});
     };
-    auto b = eng::newButton(group_.get(), engine_.touches(), spec);
+    auto b = eng::newButton(engine_, group_.get(), spec);
     b->setReferencePoint(eng::RefPoint::TopLeft);
     BannerPlace p = bannerPlace(static_cast<int>(i) + 1);
     b->x = p.x;
     b->y = p.y;
   }
 
-  std::string font = scenes::fontFor(engine_.device().platformName);
-  auto close = eng::closeButtonSpec("closeButton", font, [this](const eng::ButtonEvent&) {
+  eng::ButtonSpec close = scenes::closeButtonLook();
+  close.id = "closeButton";
+  close.font = scenes::fontFor(engine_.device().platformName);
+  close.onRelease = [this](const eng::ButtonEvent&) {
     playClick();
     leave(false);
-  });
-  auto closeButton = eng::newButton(group_.get(), engine_.touches(), close);
+  };
+  auto closeButton = eng::newButton(engine_, group_.get(), close);
   closeButton->x = w / 2;
   closeButton->y = h - 35;
 
@@ -77,7 +79,7 @@ void AppsScreen::buildGate() {
       if (ev.phase == eng::TouchPhase::Began) playClick();
       if (ev.phase == eng::TouchPhase::Ended) onEnded();
     };
-    auto b = eng::newButton(gate_.get(), engine_.touches(), spec);
+    auto b = eng::newButton(engine_, gate_.get(), spec);
     b->x = x;
     b->y = y;
   };

@@ -28,8 +28,8 @@ eng::GroupPtr LoadingScene::create() {
   bricks->x = w / 2;
   bricks->y = h / 2;
 
-  auto label =
-      eng::newLabel(group.get(), "LOADING", 0, 0, w, 60, font, 44, {255, 255, 255, 255}, eng::Align::Center);
+  auto label = eng::newLabel(engine_, group.get(), "LOADING", 0, 0, w, 60, font, 44, {255, 255, 255, 255},
+                             eng::Align::Center);
   label->x = 0;
   label->y = h / 2 - 50;
 

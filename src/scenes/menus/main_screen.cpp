@@ -22,10 +22,10 @@ eng::GroupPtr MainScreen::create() {
   std::string font = scenes::fontFor(e.device().platformName);
   const double cx = eng::ContentArea::kWidth / 2, cy = eng::ContentArea::kHeight / 2;
 
-  auto bricks = eng::newImage(group_.get(), "bricks.png");
+  auto bricks = eng::newImage(e, group_.get(), "bricks.png");
   bricks->x = cx;
   bricks->y = cy;
-  auto logo = eng::newImage(group_.get(), "plinkaroo-logo.png");
+  auto logo = eng::newImage(e, group_.get(), "plinkaroo-logo.png");
   logo->x = cx;
   logo->y = cy;
 

@@ -57,7 +57,7 @@ std::shared_ptr<eng::ImageButton> TabMenu::addTextButton(const std::string& id, 
   spec.fontSize = kLabelSize;
   spec.labelColor = kLabelColor;
   spec.onRelease = [action = std::move(action)](const eng::ButtonEvent&) { action(); };
-  auto b = eng::newButton(group_.get(), engine_.touches(), spec);
+  auto b = eng::newButton(engine_, group_.get(), spec);
   b->setReferencePoint(eng::RefPoint::TopLeft);
   b->x = x;
   b->y = y;
@@ -82,7 +82,7 @@ void TabMenu::build(Host host) {
   tab.fontSize = kLabelSize;
   tab.labelColor = kLabelColor;
   tab.onRelease = [this](const eng::ButtonEvent&) { onMenuTab(); };
-  auto menuTab = eng::newButton(group_.get(), engine_.touches(), tab);
+  auto menuTab = eng::newButton(engine_, group_.get(), tab);
   menuTab->setReferencePoint(eng::RefPoint::TopLeft);
   menuTab->x = 192;
   menuTab->y = 7;
@@ -114,7 +114,7 @@ void TabMenu::addMoreGames() {
   spec.width = 180;
   spec.height = 180;
   spec.onRelease = [this](const eng::ButtonEvent&) { onMoreGames(); };
-  auto b = eng::newButton(group_.get(), engine_.touches(), spec);
+  auto b = eng::newButton(engine_, group_.get(), spec);
   b->x = 120;
   b->y = 350;
   b->rotation = 10;

@@ -5,13 +5,13 @@
 
 namespace range {
 
-Gun::Gun(eng::Group& sceneGroup) {
+Gun::Gun(eng::Engine& engine, eng::Group& sceneGroup) {
   group_ = eng::newGroup(nullptr);
   gun_ = eng::newImageRect(group_.get(), "gun.png", 87, 59);
   gun_->x = 131;
   gun_->y = 31;
   // Top-left at the origin first; only its centre x moves, so its top stays at 0.
-  slide_ = eng::newImage(group_.get(), "glock_upper.png");
+  slide_ = eng::newImage(engine, group_.get(), "glock_upper.png");
   slide_->x = kSlideRestX;
   // Placed once by the box around both images, while the group is still upright.
   eng::Bounds box = group_->localBounds();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/display.h"
+#include "engine/engine.h"
 
 namespace range {
 
@@ -17,7 +18,7 @@ class Gun {
   static constexpr double kBulletDy = 4;          // bullet's top edge below the touch
 
   // Builds the group into the scene group and places it at rest.
-  explicit Gun(eng::Group& sceneGroup);
+  Gun(eng::Engine& engine, eng::Group& sceneGroup);
 
   // The shot's part of the gun: jump to the touch's height, then the recoil pose
   // (set absolutely, so quick shots never add up).

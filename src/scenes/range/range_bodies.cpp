@@ -38,21 +38,21 @@ eng::BodyRef makeStand(eng::Physics& physics, eng::Group& sceneGroup, const eng:
   return body;
 }
 
-eng::DisplayPtr makeCan(eng::Physics& physics, eng::Group& sceneGroup, double left, double top) {
-  auto can = eng::newImage(nullptr, kCanImage, left, top);
+eng::DisplayPtr makeCan(eng::Engine& engine, eng::Group& sceneGroup, double left, double top) {
+  auto can = eng::newImage(engine, nullptr, kCanImage, left, top);
   auto f = eng::material(0.2, 0.1, 0.5);
-  physics.addBody(can, eng::BodyType::Dynamic, f);
+  engine.physics().addBody(can, eng::BodyType::Dynamic, f);
   sceneGroup.insert(can);
   return can;
 }
 
-eng::DisplayPtr makeBullet(eng::Physics& physics, eng::Group& sceneGroup, double left, double top) {
-  auto bullet = eng::newImage(nullptr, kBulletImage, left, top);
+eng::DisplayPtr makeBullet(eng::Engine& engine, eng::Group& sceneGroup, double left, double top) {
+  auto bullet = eng::newImage(engine, nullptr, kBulletImage, left, top);
   eng::BodySpec spec;
   spec.type = eng::BodyType::Dynamic;
   auto f = eng::material(40, 0.5, 0.05);
   spec.fixtures.push_back(f);
-  auto body = physics.addBody(bullet, spec);
+  auto body = engine.physics().addBody(bullet, spec);
   sceneGroup.insert(bullet);
   bullet->myName = kBulletTag;
   bullet->type = kBulletTag;

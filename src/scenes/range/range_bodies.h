@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/display.h"
+#include "engine/engine.h"
 #include "engine/physics.h"
 
 namespace range {
@@ -19,10 +20,10 @@ inline constexpr const char* kBulletTag = "bullet";
 // group and tags it; the stand handler is attached later in the build.
 eng::BodyRef makeStand(eng::Physics& physics, eng::Group& sceneGroup, const eng::DisplayPtr& stand);
 // A "soda_can.png" at its natural size, top-left at (left, top), with its body.
-eng::DisplayPtr makeCan(eng::Physics& physics, eng::Group& sceneGroup, double left, double top);
+eng::DisplayPtr makeCan(eng::Engine& engine, eng::Group& sceneGroup, double left, double top);
 // A bullet image at its natural size, top-left at (left, top), with its fast body
 // and tags, added on top of the scene group. Pushing it is the fire handler's.
-eng::DisplayPtr makeBullet(eng::Physics& physics, eng::Group& sceneGroup, double left, double top);
+eng::DisplayPtr makeBullet(eng::Engine& engine, eng::Group& sceneGroup, double left, double top);
 
 bool isBullet(const eng::DisplayObject& obj);
 bool isCan(const eng::DisplayObject& obj);

@@ -57,7 +57,7 @@ eng::GroupPtr RangeScene::create() {
   // 15-18
   e.particles().layer();
   shotSound_ = e.audio().load("shot.wav");
-  gun_ = std::make_unique<Gun>(*group_);
+  gun_ = std::make_unique<Gun>(e, *group_);
   shot_effects::create(e.particles(), gun_->group()->x, gun_->group()->y, shotSound_);
   // 19
   frameListener_ = e.onFrame([this](const eng::FrameEvent&) { onFrame(); });
@@ -86,15 +86,15 @@ eng::GroupPtr RangeScene::create() {
 }
 
 void RangeScene::buildFrameObjects() {
-  background_ = eng::newImage(group_.get(), "bricks.png");
+  background_ = eng::newImage(engine(), group_.get(), "bricks.png");
   background_->x = kW / 2;
   background_->y = kH / 2;
   menus::MarginBars bars = menus::addMarginBars(*group_);
   leftBar_ = bars.left;
   rightBar_ = bars.right;
   run(slots_.extraLabels, *this);
-  title_ = eng::newLabel(group_.get(), ctx_.title, 0, 0, 320, 35, font_, 40, eng::Color{255, 255, 255, 255},
-                         eng::Align::Left);
+  title_ = eng::newLabel(engine(), group_.get(), ctx_.title, 0, 0, 320, 35, font_, 40,
+                         eng::Color{255, 255, 255, 255}, eng::Align::Left);
   title_->x = 20;
   title_->y = 5 - titleOffset_;
   title_->alpha = 0.7;
@@ -184,7 +184,7 @@ bool RangeScene::onTouch(const eng::TouchEvent& ev) {
 void RangeScene::fire(double touchY) {
   eng::Engine& e = engine();
   auto& gunGroup = gun_->group();
-  auto bullet = makeBullet(e.physics(), *group_, gunGroup->x + Gun::kBulletDx, touchY + Gun::kBulletDy);
+  auto bullet = makeBullet(e, *group_, gunGroup->x + Gun::kBulletDx, touchY + Gun::kBulletDy);
   // At the centre, so the bullet gets no spin.
   e.physics().bodyOf(bullet.get()).applyForce(kBulletForce, 0, bullet->x, bullet->y);
   gun_->moveTo(touchY);

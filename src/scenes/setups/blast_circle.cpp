@@ -13,7 +13,7 @@ eng::Vec2 blastForce(double dx, double dy) {
 
 std::shared_ptr<eng::Image> makeBomb(range::RangeScene& scene, double left, double top, eng::BodyType type,
                                      const std::string& tag) {
-  auto bomb = eng::newImage(nullptr, kBombImage, left, top);
+  auto bomb = eng::newImage(scene.engine(), nullptr, kBombImage, left, top);
   auto f = eng::material(0.2, 0.1, 0.5);
   scene.engine().physics().addBody(bomb, type, f);
   bomb->name = tag;

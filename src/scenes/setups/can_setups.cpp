@@ -50,13 +50,12 @@ std::vector<eng::Vec2> canPositions(const CanStack& stack, double standTop) {
 }
 
 void buildCanStack(range::RangeScene& scene, const CanStack& stack, double baseTop) {
-  for (auto p : canPositions(stack, baseTop))
-    range::makeCan(scene.engine().physics(), scene.group(), p.x, p.y);
+  for (auto p : canPositions(stack, baseTop)) range::makeCan(scene.engine(), scene.group(), p.x, p.y);
 }
 
 void buildCanTargets(range::RangeScene& scene, const CanSetup& setup) {
   for (auto& stand : setup.stands) {
-    scene.addStand(eng::newImage(nullptr, stand.image, stand.left, stand.top));
+    scene.addStand(eng::newImage(scene.engine(), nullptr, stand.image, stand.left, stand.top));
     buildCanStack(scene, stand.stack, stand.top);
   }
 }

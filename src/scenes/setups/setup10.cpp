@@ -67,7 +67,7 @@ std::unique_ptr<eng::Scene> makeSetup10(range::RangeContext ctx) {
       if (std::string(t.image) == kBombImage) {
         st->bombs.push_back(makeBomb(scene, t.left, t.top, eng::BodyType::Static, t.tag));
       } else {
-        scene.addStand(eng::newImage(nullptr, t.image, t.left, t.top));
+        scene.addStand(eng::newImage(scene.engine(), nullptr, t.image, t.left, t.top));
       }
     }
   };

@@ -10,7 +10,7 @@ using namespace setup13;
 namespace {
 
 eng::DisplayPtr makeLink(range::RangeScene& scene, int k) {
-  auto link = eng::newImage(nullptr, "link.png");
+  auto link = eng::newImage(scene.engine(), nullptr, "link.png");
   link->x = kChainX;
   link->y = linkY(k);
   auto f = eng::material(2, 0, 0);
@@ -22,7 +22,7 @@ eng::DisplayPtr makeLink(range::RangeScene& scene, int k) {
 
 void hangCoin(range::RangeScene& scene, Setup13State& st) {
   eng::Physics& physics = scene.engine().physics();
-  auto coin = eng::newImage(nullptr, "half-dollar2.png");
+  auto coin = eng::newImage(scene.engine(), nullptr, "half-dollar2.png");
   coin->x = kChainX;
   coin->y = kCoinY;
   auto f = eng::material(1, 0.4, 0.2);

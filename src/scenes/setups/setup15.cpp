@@ -7,8 +7,8 @@
 
 namespace setups {
 
-long roundedRandomInRange(double low, double high) {
-  return eng::nearestWhole(eng::rng().inRange(low, high));
+long roundedRandomInRange(eng::Random& random, double low, double high) {
+  return eng::nearestWhole(random.inRange(low, high));
 }
 
 namespace {
@@ -17,8 +17,8 @@ void buildBalloons(range::RangeScene& scene, Setup15State& st) {
   auto table = shapedefs::physicsData(1);
   for (int i = 0; i < kSetup15Balloons; ++i) {
     // x before y, and each balloon whole before the next draw; no overlap check.
-    double x = static_cast<double>(roundedRandomInRange(kSetup15MinX, kSetup15MaxX));
-    double y = static_cast<double>(roundedRandomInRange(kSetup15MinY, kSetup15MaxY));
+    double x = static_cast<double>(roundedRandomInRange(scene.engine().random(), kSetup15MinX, kSetup15MaxX));
+    double y = static_cast<double>(roundedRandomInRange(scene.engine().random(), kSetup15MinY, kSetup15MaxY));
     st.balloons.push_back(makeBalloon(scene, table, x, y));
   }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "engine/random.h"
 #include "engine/scene_manager.h"
 #include "scenes/range/range_context.h"
 #include "scenes/setups/box_walls.h"
@@ -13,8 +14,8 @@
 namespace setups {
 
 // The whole number nearest to low + |(high - low) * r|, r a fresh uniform draw in
-// [0, 1) from the game's one generator.
-long roundedRandomInRange(double low, double high);
+// [0, 1) from the engine's generator.
+long roundedRandomInRange(eng::Random& random, double low, double high);
 
 inline constexpr int kSetup15Balloons = 6;
 inline constexpr double kSetup15MinX = 300, kSetup15MaxX = 900, kSetup15MinY = 100, kSetup15MaxY = 500;

@@ -10,7 +10,7 @@ namespace setups {
 namespace {
 
 void buildTargets(range::RangeScene& scene, const BlastSetup& setup, BlastSetupState& st) {
-  scene.addStand(eng::newImage(nullptr, setup.standImage, setup.standLeft, setup.standTop));
+  scene.addStand(eng::newImage(scene.engine(), nullptr, setup.standImage, setup.standLeft, setup.standTop));
   for (const auto& s : setup.stacks) buildCanStack(scene, s.stack, s.baseTop);
   for (const auto& b : setup.bombs)
     st.explosions.push_back(std::make_shared<ExplosionFactory>(scene, b.explosionId));

@@ -43,7 +43,7 @@ void buildBarrel(range::RangeScene& scene, BarrelShotState& state) {
   state.barrelFront->alpha = 0.5;
   scene.group().insert(state.barrelFront);
 
-  state.uprightStand = eng::newImage(nullptr, "stand-1.png", 665, 180);
+  state.uprightStand = eng::newImage(scene.engine(), nullptr, "stand-1.png", 665, 180);
   range::makeStand(physics, scene.group(), state.uprightStand);
   state.uprightStand->rotation = -90;  // the body follows at the next step
 }

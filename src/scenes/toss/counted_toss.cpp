@@ -12,7 +12,8 @@ constexpr double kW = eng::ContentArea::kWidth;
 const eng::Color kWhite{255, 255, 255, 255};
 
 std::shared_ptr<eng::Label> counterLabel(range::RangeScene& scene, const std::string& text, double top) {
-  auto label = eng::newLabel(nullptr, text, 0, top, kW, 60, scene.font(), 48, kWhite, eng::Align::Center);
+  auto label = eng::newLabel(scene.engine(), nullptr, text, 0, top, kW, 60, scene.font(), 48, kWhite,
+                             eng::Align::Center);
   scene.group().insert(label);
   // Hugs the physical top edge, like the title.
   label->y = 5 - scene.titleOffset();

@@ -13,9 +13,9 @@ constexpr double kH = eng::ContentArea::kHeight;
 
 }  // namespace
 
-double randomInRange(double low, double high) { return eng::rng().inRange(low, high); }
+double randomInRange(eng::Random& random, double low, double high) { return random.inRange(low, high); }
 
-double launchLeft() { return static_cast<double>(eng::rng().whole(kW / 3, kW - kW / 3)); }
+double launchLeft(eng::Random& random) { return static_cast<double>(random.whole(kW / 3, kW - kW / 3)); }
 
 LaunchObject canObject() {
   LaunchObject o;
@@ -34,7 +34,7 @@ LaunchObject taggedCanObject() {
 
 eng::DisplayPtr placeLaunchObject(range::RangeScene& scene, const LaunchObject& object, double left,
                                   double top) {
-  auto obj = eng::newImage(nullptr, object.image, left, top);
+  auto obj = eng::newImage(scene.engine(), nullptr, object.image, left, top);
   eng::BodySpec spec = object.body;
   spec.type = eng::BodyType::Dynamic;
   scene.engine().physics().addBody(obj, spec);
@@ -45,14 +45,15 @@ eng::DisplayPtr placeLaunchObject(range::RangeScene& scene, const LaunchObject& 
 }
 
 eng::DisplayPtr launchStep(range::RangeScene& scene, const LauncherParams& p) {
-  auto obj = placeLaunchObject(scene, p.object, launchLeft(), kH);
+  eng::Random& random = scene.engine().random();
+  auto obj = placeLaunchObject(scene, p.object, launchLeft(random), kH);
   eng::BodyRef body = scene.engine().physics().bodyOf(obj.get());
   // Draw order matters to anyone replaying a seeded run: up, sideways, spin, sign.
-  double vy = -randomInRange(p.vertical.low, p.vertical.high);
-  double vx = randomInRange(p.horizontal.low, p.horizontal.high);
+  double vy = -randomInRange(random, p.vertical.low, p.vertical.high);
+  double vx = randomInRange(random, p.horizontal.low, p.horizontal.high);
   body.setLinearVelocity(vx, vy);
-  double spin = randomInRange(p.spin.low, p.spin.high);
-  if (eng::rng().real() < 0.5) spin = -spin;
+  double spin = randomInRange(random, p.spin.low, p.spin.high);
+  if (random.real() < 0.5) spin = -spin;
   body.setAngularVelocity(spin);
   if (p.object.listener) body.addCollisionListener(p.object.listener);
   scene.engine().audio().play(scene.launchSound(), 0);

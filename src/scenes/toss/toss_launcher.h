@@ -15,18 +15,19 @@
 
 #include "engine/display.h"
 #include "engine/physics.h"
+#include "engine/random.h"
 #include "engine/timers.h"
 #include "scenes/range/range_scene.h"
 
 namespace toss {
 
-// low + |(high - low) * r| with r a fresh uniform real in [0, 1), from the game's
-// one generator.
-double randomInRange(double low, double high);
+// low + |(high - low) * r| with r a fresh uniform real in [0, 1), from the engine's
+// generator.
+double randomInRange(eng::Random& random, double low, double high);
 
 // A launch's left edge: a whole number drawn between a third and two thirds of the
 // content width (the bounds cut towards zero first, so 341 to 682).
-double launchLeft();
+double launchLeft(eng::Random& random);
 
 // Bomb Toss and Balloon Toss put the floor wall this far below the physical bottom
 // edge (the range scene: 100), so their taller targets start clear of it.

@@ -165,17 +165,17 @@ TEST_F(ImagePreloadTest, AFailedDecodeLogsOneLineAndDrawsTheMissingImage) {
 TEST_F(ImagePreloadTest, ImagesToDrawFollowsTheDrawingOrderOnceEach) {
   eng::Group& stage = engine_.stage();
   auto back = eng::newGroup(&stage);
-  eng::newImage(back.get(), "a.png");
-  eng::newImage(back.get(), "b.png");
+  eng::newImage(engine_, back.get(), "a.png");
+  eng::newImage(engine_, back.get(), "b.png");
   auto hidden = eng::newGroup(&stage);
   hidden->visible = false;
-  eng::newImage(hidden.get(), "hidden.png");
-  eng::newImage(&stage, "clear.png")->alpha = 0;
+  eng::newImage(engine_, hidden.get(), "hidden.png");
+  eng::newImage(engine_, &stage, "clear.png")->alpha = 0;
   eng::newRect(&stage, 0, 0, 10, 10);
-  eng::newImage(&stage, "a.png");
-  eng::newImage(&stage, "c.png");
-  eng::newImage(&engine_.overlay(), "top.png");
-  eng::newImage(&engine_.overlay(), "b.png");
+  eng::newImage(engine_, &stage, "a.png");
+  eng::newImage(engine_, &stage, "c.png");
+  eng::newImage(engine_, &engine_.overlay(), "top.png");
+  eng::newImage(engine_, &engine_.overlay(), "b.png");
   std::vector<std::string> want;
   for (const char* f : {"a.png", "b.png", "c.png", "top.png"}) want.push_back(path(f));
   EXPECT_EQ(eng::imagesToDraw(engine_), want);

@@ -62,14 +62,7 @@ class RenderTest : public ::testing::Test {
     o.windowTitle = "Target Practice";
     return o;
   }
-  void SetUp() override {
-    saved_ = eng::measure();
-    eng::installMeasure((dir_ / "images").string());
-  }
-  void TearDown() override {
-    eng::measure() = saved_;
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   void writePng(const std::string& file, Rgb c, int w = 4, int h = 4) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -94,7 +87,6 @@ class RenderTest : public ::testing::Test {
 
   eng::Group& stage() { return engine_.stage(); }
 
-  eng::Measure saved_;
   std::filesystem::path dir_;
   eng::Engine engine_;
 };
@@ -234,8 +226,7 @@ TEST_F(RenderTest, ImagesAreStretchedToTheirSizeAndMissingOnesShowMagenta) {
   writePng("blue.png", kBlue);
   eng::newImageRect(&stage(), "blue.png", 100, 50, 10, 10);
   size_t logged = eng::console().lines().size();
-  static int run = 0;  // a missing file is reported once per process
-  const std::string missing = "no-such-image-" + std::to_string(++run) + ".png";
+  const std::string missing = "no-such-image.png";
   eng::newImageRect(&stage(), missing, 40, 40, 300, 10);
   auto s = frame();
   ASSERT_TRUE(s);
@@ -247,6 +238,12 @@ TEST_F(RenderTest, ImagesAreStretchedToTheirSizeAndMissingOnesShowMagenta) {
   EXPECT_NE(eng::console().lines().back().find(missing), std::string::npos);
   frame();
   EXPECT_EQ(eng::console().lines().size(), logged + 1);  // once per file, not per frame
+  // Another engine tells its own story once, whatever this one told.
+  eng::Engine other(options(dir_));
+  eng::newImageRect(&other.stage(), missing, 40, 40, 300, 10);
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(eng::renderFrame(other, nullptr));
+  EXPECT_EQ(eng::console().lines().size(), logged + 2);
+  EXPECT_NE(eng::console().lines().back().find(missing), std::string::npos);
 }
 
 TEST_F(RenderTest, CirclesAreFilledDiscs) {
@@ -266,7 +263,7 @@ TEST_F(RenderTest, TextInksOnlyInsideItsMeasuredRectangleAndStaysSharp) {
   for (double scale : {1.0, 2.0}) {
     engine_.content().resize(int(1024 * scale), int(600 * scale));
     stage().removeAll();
-    auto t = eng::newText(&stage(), "HELLO", 100, 100, "Helvetica-Bold", 40);
+    auto t = eng::newText(engine_, &stage(), "HELLO", 100, 100, "Helvetica-Bold", 40);
     t->color = color(kRed);
     auto s = frame();
     ASSERT_TRUE(s);
@@ -339,9 +336,9 @@ TEST_F(RenderTest, PurgeFreesOnlyTexturesNotDrawnLately) {
   ASSERT_NE(sdl, nullptr);
   {
     eng::Renderer r(sdl, engine_);
-    auto a = eng::newImage(&stage(), "a.png", 0, 0);
-    auto b = eng::newImage(&stage(), "b.png", 10, 0);
-    auto label = eng::newText(&stage(), "7", 0, 100, "Helvetica-Bold", 20);
+    auto a = eng::newImage(engine_, &stage(), "a.png", 0, 0);
+    auto b = eng::newImage(engine_, &stage(), "b.png", 10, 0);
+    auto label = eng::newText(engine_, &stage(), "7", 0, 100, "Helvetica-Bold", 20);
     r.draw();
     EXPECT_EQ(r.cachedTextures(), 3u);
     r.draw();
@@ -467,7 +464,7 @@ TEST_F(RenderTest, RecordedDrawListSaysWhatEachFrameDrew) {
   auto r = rect(&stage(), 10, 20, 30, 40, kRed);
   auto hidden = rect(&stage(), 0, 0, 10, 10, kGreen);
   hidden->visible = false;
-  auto t = eng::newText(&stage(), "7", 500, 100, "Helvetica-Bold", 20);
+  auto t = eng::newText(engine_, &stage(), "7", 500, 100, "Helvetica-Bold", 20);
   eng::newCircle(&stage(), 700, 300, 10)->fill = color(kGreen);
   eng::newImageRect(&stage(), "missing-in-record.png", 10, 10, 0, 500);
 
@@ -555,7 +552,7 @@ TEST_F(RenderTest, ScreenshotPngHoldsTheFrameExactly) {
   g->rotation = 30;
   auto img = eng::newImageRect(g.get(), "blue.png", 300, 100, -150, -50);
   img->alpha = 0.6;
-  auto t = eng::newText(&stage(), "SETUP 1", 20, 20, "Helvetica-Bold", 40);
+  auto t = eng::newText(engine_, &stage(), "SETUP 1", 20, 20, "Helvetica-Bold", 40);
   t->color = color({10, 250, 90});
   auto want = frame();
   ASSERT_TRUE(want);

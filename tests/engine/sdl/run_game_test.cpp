@@ -9,9 +9,11 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/command_line.h"
 #include "engine/engine.h"
+#include "engine/random.h"
 #include "engine/runner.h"
 
 namespace {
@@ -20,7 +22,7 @@ class RunGameDeath : public ::testing::Test {
  protected:
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
   // Every message of the run starts with the program's name.
-  eng::GameInfo game{"target-practice", "Target Practice", "", ""};
+  eng::GameInfo game{"target-practice", {}, ""};
   eng::RunOptions headless() {
     eng::RunOptions o;
     o.headless = true;
@@ -50,6 +52,25 @@ TEST_F(RunGameDeath, UnknownFirstSceneIsRefusedWithCode2) {
               "target-practice: no scene named \"nowhere\"");
 }
 
+// --seed starts the engine's generator before the game is started on it.
+TEST(RunGame, TheSeedStartsTheEnginesGenerator) {
+  eng::RunOptions o;
+  o.headless = true;
+  o.assets = PLINKAROO_TEST_ASSETS;
+  o.script = "/dev/null";
+  o.seed = 42;
+  std::vector<double> seen;
+  auto start = [&seen](eng::Engine& e, const eng::RunOptions&) -> std::shared_ptr<void> {
+    for (int i = 0; i < 3; ++i) seen.push_back(e.random().real());
+    return nullptr;
+  };
+  ASSERT_EQ(eng::runGame(eng::GameInfo{"tp", {}, ""}, o, start), 0);
+  eng::Random replay(42);
+  std::vector<double> want;
+  for (int i = 0; i < 3; ++i) want.push_back(replay.real());
+  EXPECT_EQ(seen, want);
+}
+
 // The drivers of a headless run are SDL's hints: the process environment, which
 // other threads may be reading, is never written.
 TEST_F(RunGameDeath, HeadlessRunLeavesTheEnvironmentAsItWas) {
@@ -66,7 +87,7 @@ TEST_F(RunGameDeath, HeadlessRunLeavesTheEnvironmentAsItWas) {
 }
 
 TEST(GameNames, UsageIsHeadedAndIndentedByTheProgramsNameAndShowsTheGamesOptions) {
-  eng::GameInfo game{"tp", "", "", ""};
+  eng::GameInfo game{"tp", {}, ""};
   eng::RunOptions run;
   eng::CommandLine commandLine(game, run);
   commandLine.addOption("docs", "DIR", "", [](const std::string&) { return true; });
@@ -82,7 +103,7 @@ TEST(GameNames, AssetsAreFoundThroughTheProgramsVariable) {
   const fs::path root = fs::temp_directory_path() / ("target-practice-" + std::to_string(::getpid()));
   for (const char* dir : {"env/images", "env/sounds", "built/images", "built/sounds"})
     fs::create_directories(root / dir);
-  eng::GameInfo game{"target-practice", "", "", (root / "built").string()};
+  eng::GameInfo game{"target-practice", {}, (root / "built").string()};
 
   ::unsetenv("TARGET_PRACTICE_ASSETS");
   EXPECT_EQ(eng::findAssets(game, ""), (root / "built").string());

@@ -152,7 +152,7 @@ TEST(TabMenu, EveryLabelFitsItsButtonOnBothPlatforms) {
       const auto& t = *b->labelText();
       double buttonWidth = b->buttonId() == "menuButtonID" ? 104 : 164;
       EXPECT_EQ(t.fontSize(), 24);
-      EXPECT_LE(eng::measureText(t.font(), t.fontSize(), t.text()).x, buttonWidth)
+      EXPECT_LE(g.engine->fonts().measureText(t.font(), t.fontSize(), t.text()).x, buttonWidth)
           << t.text() << " in " << t.font();
     }
     EXPECT_EQ(labels, 28);  // the MENU tab, 24 scene buttons, Sound On, Sound Off, Help

@@ -24,7 +24,9 @@ range::RangeScene& enterCustom(RangeWorld& w, range::SceneStep targets, range::R
 
 // A short stand right in front of the gun at the given top.
 range::SceneStep standAt(double left, double top) {
-  return [left, top](range::RangeScene& s) { s.addStand(eng::newImage(nullptr, "stand-3.png", left, top)); };
+  return [left, top](range::RangeScene& s) {
+    s.addStand(eng::newImage(s.engine(), nullptr, "stand-3.png", left, top));
+  };
 }
 
 TEST(RangeBodies, MaterialsOfStandCanBulletAndWalls) {
@@ -85,10 +87,10 @@ TEST(RangeBodies, BulletTouchingStandAndCanTogetherGoesAndTheCanStays) {
   RangeWorld w;
   eng::DisplayPtr can, bullet;
   auto& scene = enterCustom(w, [&](range::RangeScene& s) {
-    s.addStand(eng::newImage(nullptr, "stand-3.png", 300, 300));
-    can = range::makeCan(s.engine().physics(), s.group(), 300, 260);
+    s.addStand(eng::newImage(s.engine(), nullptr, "stand-3.png", 300, 300));
+    can = range::makeCan(s.engine(), s.group(), 300, 260);
     // Lodged across the can's foot and the stand's top edge from the first step.
-    bullet = range::makeBullet(s.engine().physics(), s.group(), 310, 298);
+    bullet = range::makeBullet(s.engine(), s.group(), 310, 298);
   });
   w.engine.runFrame();
   EXPECT_TRUE(bullet->removed());
@@ -108,8 +110,7 @@ TEST(RangeBodies, EveryStandOfSetup8SwallowsBullets) {
   slots.targets = [&](range::RangeScene& s) {
     cans(s);
     // One bullet across the left end of each stand's top edge, clear of its cans.
-    for (auto st : stands)
-      lodged.push_back(range::makeBullet(s.engine().physics(), s.group(), st.x + 2, st.y - 2));
+    for (auto st : stands) lodged.push_back(range::makeBullet(s.engine(), s.group(), st.x + 2, st.y - 2));
   };
   auto& scene = enterCustom(w, {}, slots);
   EXPECT_EQ(scene.bulletCount(), 3u);
@@ -131,7 +132,7 @@ TEST(RangeBodies, WallsRemoveWhatLeavesTheScreenOnce) {
       w,
       [&faller](range::RangeScene& s) {
         // In the corner where the floor meets the right wall.
-        faller = range::makeCan(s.engine().physics(), s.group(), 1080, 560);
+        faller = range::makeCan(s.engine(), s.group(), 1080, 560);
       },
       slots);
   w.press(10, 100);  // misses everything: the right wall ends it
@@ -148,8 +149,7 @@ TEST(RangeBodies, BulletsOnlyWallRuleLetsOtherBodiesLie) {
   range::RangeSlots slots;
   slots.wallRule = range::standCollision;
   auto& scene = enterCustom(
-      w, [&can](range::RangeScene& s) { can = range::makeCan(s.engine().physics(), s.group(), 500, 600); },
-      slots);
+      w, [&can](range::RangeScene& s) { can = range::makeCan(s.engine(), s.group(), 500, 600); }, slots);
   w.press(10, 100);
   w.engine.advance(3000);
   EXPECT_EQ(scene.bulletCount(), 0u);
@@ -161,7 +161,7 @@ TEST(RangeBodies, NothingIsStoppedAboveTheScreen) {
   RangeWorld w;
   eng::DisplayPtr can;
   auto& scene = enterCustom(w, [&can](range::RangeScene& s) {
-    can = range::makeCan(s.engine().physics(), s.group(), 500, -300);
+    can = range::makeCan(s.engine(), s.group(), 500, -300);
     s.engine().physics().bodyOf(can.get()).setLinearVelocity(0, -200);
   });
   w.engine.advance(500);

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
@@ -58,7 +57,6 @@ State& stateOf(const range::RangeScene& scene) {
 class RangeWorld {
  public:
   explicit RangeWorld(eng::EngineOptions opts = options()) : engine(std::move(opts)) {
-    eng::installMeasure(std::string(PLINKAROO_TEST_ASSETS) + "/images");
     engine.stage().insert(engine.scenes().view());
     range::RangeContext ctx;
     ctx.engine = &engine;

@@ -52,9 +52,8 @@ struct Lab {
     s.gravity = {0, 0};
     s.extraSounds = [this](range::RangeScene& sc) { sound = sc.loadSound(setups::kExplosionSound); };
     s.targets = [this](range::RangeScene& sc) {
-      if (withStand) sc.addStand(eng::newImage(nullptr, "stand-1.png", 380, 340));
-      for (auto c : canPlan)
-        cans.push_back(range::makeCan(sc.engine().physics(), sc.group(), c.x - 12, c.y - 20));
+      if (withStand) sc.addStand(eng::newImage(sc.engine(), nullptr, "stand-1.png", 380, 340));
+      for (auto c : canPlan) cans.push_back(range::makeCan(sc.engine(), sc.group(), c.x - 12, c.y - 20));
       int n = 0;
       for (auto b : bombPlan)
         bombs.push_back(setups::makeBomb(sc, b.left, b.top, b.type, n++ == 0 ? "bomb" : "bomb2"));

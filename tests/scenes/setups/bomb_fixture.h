@@ -50,7 +50,7 @@ inline eng::DisplayPtr bombNamed(const eng::Group& g, const std::string& name) {
 // A resting bullet whose centre is at (cx, cy): it begins touching whatever it
 // overlaps in the next step.
 inline eng::DisplayPtr bulletAt(range::RangeScene& s, double cx, double cy) {
-  return range::makeBullet(s.engine().physics(), s.group(), cx - 4, cy - 2);
+  return range::makeBullet(s.engine(), s.group(), cx - 4, cy - 2);
 }
 
 // The touch height whose bullet crosses x at about height y: bullets leave the gun

@@ -14,7 +14,6 @@ using setups::ExplosionFactory;
 class ExplosionBench : public ::testing::Test {
  protected:
   ExplosionBench() : engine(range_test::options()), group(eng::newGroup(&engine.stage())) {
-    eng::installMeasure(std::string(PLINKAROO_TEST_ASSETS) + "/images");
     eng::newRect(group.get(), 0, 0, 10, 10);  // something to draw above
   }
   ExplosionFactory factory(const std::string& id) {

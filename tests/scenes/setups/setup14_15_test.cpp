@@ -63,9 +63,10 @@ TEST(BoxWallPlan, FrameStaysClosedForEveryMarginUpTo300) {
 }
 
 TEST(BulletOnlyWall, RemovesABulletAtItsFirstBeganContactOnly) {
-  auto bullet = eng::newImage(nullptr, "glock_bullet1.png");
+  eng::Engine e{range_test::options()};
+  auto bullet = eng::newImage(e, nullptr, "glock_bullet1.png");
   bullet->type = "bullet";
-  auto balloon = eng::newImage(nullptr, "balloon.png");
+  auto balloon = eng::newImage(e, nullptr, "balloon.png");
   balloon->name = "balloon";
   auto wall = eng::newRect(nullptr, 0, 0, 10, 10);
   struct Case {
@@ -213,7 +214,7 @@ TEST_F(Setup14Play, BoundaryWallsOutsideTheBoxAlsoRemoveBulletsOnly) {
   const eng::Vec2 spots[] = {{512, 676}, {1100, 300}, {-100, 300}};
   std::vector<eng::DisplayPtr> cans, bullets;
   for (auto p : spots) {
-    cans.push_back(range::makeCan(w.engine.physics(), scene->group(), p.x - 12, p.y - 20));
+    cans.push_back(range::makeCan(w.engine, scene->group(), p.x - 12, p.y - 20));
     bullets.push_back(special_test::bulletAt(*scene, p.x, p.y + 30));  // clear of the can
   }
   w.engine.advance(100);
@@ -229,7 +230,8 @@ TEST_F(Setup14Play, BoundaryWallsOutsideTheBoxAlsoRemoveBulletsOnly) {
 TEST(RoundedRandomInRange, WholeNumbersWithHalfWeightEnds) {
   std::map<long, int> counts;
   const int n = 300000;
-  for (int i = 0; i < n; ++i) ++counts[setups::roundedRandomInRange(300, 900)];
+  eng::Random random(15);
+  for (int i = 0; i < n; ++i) ++counts[setups::roundedRandomInRange(random, 300, 900)];
   EXPECT_EQ(counts.begin()->first, 300);
   EXPECT_EQ(counts.rbegin()->first, 900);
   EXPECT_EQ(counts.size(), 601u);
@@ -248,10 +250,11 @@ TEST(RoundedRandomInRange, EqualAndReversedBounds) {
   const Case cases[] = {
       {7, 7, 7, 7}, {2.4, 2.4, 2, 2}, {2.6, 2.6, 3, 3}, {10, 0, 10, 20},  // beyond low, away from high
   };
+  eng::Random random(16);
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.low) + " .. " + std::to_string(c.high));
     for (int i = 0; i < 2000; ++i) {
-      long v = setups::roundedRandomInRange(c.low, c.high);
+      long v = setups::roundedRandomInRange(random, c.low, c.high);
       ASSERT_GE(v, c.min);
       ASSERT_LE(v, c.max);
     }
@@ -260,14 +263,14 @@ TEST(RoundedRandomInRange, EqualAndReversedBounds) {
 
 TEST(Setup15Build, SixBalloonsAtTwelveDrawsXBeforeY) {
   SpecialWorld w;
-  eng::rng().seed(1234);
+  eng::Random replay(1234);
   std::vector<eng::Vec2> expected;
   for (int i = 0; i < 6; ++i) {
-    double x = static_cast<double>(setups::roundedRandomInRange(300, 900));
-    double y = static_cast<double>(setups::roundedRandomInRange(100, 500));
+    double x = static_cast<double>(setups::roundedRandomInRange(replay, 300, 900));
+    double y = static_cast<double>(setups::roundedRandomInRange(replay, 100, 500));
     expected.push_back({x, y});
   }
-  eng::rng().seed(1234);
+  w.engine.random().seed(1234);
   auto& st = w.enterFor<Setup15State>("level15");
   auto& s = w.current();
   EXPECT_EQ(s.titleLabel()->text(), "SETUP 15");

@@ -203,7 +203,7 @@ TEST_F(ShapeBodies, BarrelHoldsACanDroppedInFromAbove) {
   auto t = sd::physicsData();
   auto barrel = image("barrel-back.png", 100, 116, 400, 300);
   w.engine.physics().addBody(barrel, t.body(sd::kBarrelBack, eng::BodyType::Static));
-  auto can = range::makeCan(w.engine.physics(), *group, 400 - 12, 150);
+  auto can = range::makeCan(w.engine, *group, 400 - 12, 150);
   w.engine.advance(3000);
   EXPECT_NEAR(can->x, 400, 30);
   EXPECT_GT(can->y, 300) << "inside the barrel, not on a lid";

@@ -55,7 +55,7 @@ inline std::vector<eng::DisplayPtr> bulletsIn(const eng::Group& g) {
 
 // A bullet at rest with its centre at (cx, cy), made as the fire handler makes one.
 inline eng::DisplayPtr bulletAt(range::RangeScene& s, double cx, double cy) {
-  return range::makeBullet(s.engine().physics(), s.group(), cx - 4, cy - 2);
+  return range::makeBullet(s.engine(), s.group(), cx - 4, cy - 2);
 }
 
 }  // namespace special_test

@@ -130,7 +130,7 @@ TEST(BalloonTossPlay, BalloonsTakeTheShapeTablesOutline) {
 
 TEST(BalloonTossPlay, ABalloonShotInFlightPopsWithSparks) {
   TossWorld w;
-  eng::rng().seed(4);
+  w.engine.random().seed(4);
   auto& scene = w.enter("level1-balloon-toss");
   w.advance(2000 + 600);
   auto b = toss_test::newestOf(scene, setups::shapedefs::kBalloonImage);
@@ -149,7 +149,7 @@ TEST(BalloonTossPlay, ABalloonShotInFlightPopsWithSparks) {
 
 TEST(BalloonTossPlay, AnUnhitBalloonGoesAtTheDeepFloorWithoutABurst) {
   TossWorld w;
-  eng::rng().seed(8);
+  w.engine.random().seed(8);
   auto& scene = w.enter("level1-balloon-toss");
   w.advance(2000);
   auto b = toss_test::newestOf(scene, setups::shapedefs::kBalloonImage);
@@ -164,9 +164,9 @@ TEST(BalloonTossPlay, LeavingClearsSparksInFlightAndTheEmitter) {
   TossWorld w;
   auto& scene = w.enter("level1-balloon-toss");
   auto state = std::make_shared<toss::BalloonTossState>();
-  auto b = eng::newImage(nullptr, setups::shapedefs::kBalloonImage, 300, 200);
+  auto b = eng::newImage(w.engine, nullptr, setups::shapedefs::kBalloonImage, 300, 200);
   scene.group().insert(b);
-  auto shot = eng::newImage(nullptr, range::kBulletImage, 0, 0);
+  auto shot = eng::newImage(w.engine, nullptr, range::kBulletImage, 0, 0);
   shot->type = "bullet";
   eng::CollisionEvent ev;
   ev.self = b;

@@ -85,7 +85,7 @@ TEST_F(ThrownBombHandler, OneBulletOnTwoBombsInOneStepSetsOffBoth) {
   auto left = bomb(300, 200), right = bomb(344, 200);
   for (auto& b : {left, right})
     physics.addBody(b, eng::BodyType::Static, eng::FixtureSpec{}).addCollisionListener(handler);
-  auto shot = eng::newImage(nullptr, range::kBulletImage, 340, 230);
+  auto shot = eng::newImage(w.engine, nullptr, range::kBulletImage, 340, 230);
   shot->type = "bullet";
   scene->group().insert(shot);
   physics.addBody(shot, eng::BodyType::Dynamic, eng::FixtureSpec{});
@@ -103,7 +103,7 @@ TEST_F(ThrownBombHandler, OneBulletOnTwoBombsSetsOffBothWhenOnlyTheSceneHoldsIt)
   auto left = bomb(300, 200), right = bomb(344, 200);
   for (auto& b : {left, right})
     physics.addBody(b, eng::BodyType::Static, eng::FixtureSpec{}).addCollisionListener(handler);
-  std::weak_ptr<eng::DisplayObject> shot = range::makeBullet(physics, scene->group(), 340, 230);
+  std::weak_ptr<eng::DisplayObject> shot = range::makeBullet(w.engine, scene->group(), 340, 230);
   ASSERT_FALSE(shot.expired());
   w.engine.runFrame();
   EXPECT_TRUE(shot.expired() || shot.lock()->removed());
@@ -114,12 +114,12 @@ TEST_F(ThrownBombHandler, OneBulletOnTwoBombsSetsOffBothWhenOnlyTheSceneHoldsIt)
 }
 
 TEST_F(ThrownBombHandler, ALongStayHoldsOnlyTheHidesStillPending) {
-  eng::rng().seed(7);  // the launcher throws its own bombs meanwhile
+  w.engine.random().seed(7);  // the launcher throws its own bombs meanwhile
   auto& physics = w.engine.physics();
   auto explode = [&](double left) {
     auto b = bomb(left, 200);
     physics.addBody(b, eng::BodyType::Static, eng::FixtureSpec{}).addCollisionListener(handler);
-    range::makeBullet(physics, scene->group(), left + 10, 230);
+    range::makeBullet(w.engine, scene->group(), left + 10, 230);
     w.engine.runFrame();
   };
   for (int i = 0; i < 200; ++i) {
@@ -135,7 +135,7 @@ TEST_F(ThrownBombHandler, ALongStayHoldsOnlyTheHidesStillPending) {
 
 TEST(BombTossPlay, ABombShotInFlightExplodesWithTheBullet) {
   TossWorld w;
-  eng::rng().seed(42);
+  w.engine.random().seed(42);
   auto& scene = w.enter("level1-bomb-toss");
   w.advance(2000 + 700);
   auto b = toss_test::newestOf(scene, setups::kBombImage);
@@ -154,7 +154,7 @@ TEST(BombTossPlay, ABombShotInFlightExplodesWithTheBullet) {
 
 TEST(BombTossPlay, AnUnhitBombFallsPastTheBottomAndGoesSilently) {
   TossWorld w;
-  eng::rng().seed(9);
+  w.engine.random().seed(9);
   auto& scene = w.enter("level1-bomb-toss");
   w.advance(2000);
   auto b = toss_test::newestOf(scene, setups::kBombImage);

@@ -38,7 +38,7 @@ TEST(CanTossFlight, RiseFollowsTheRangeGravity) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.speed);
     TossWorld w;
-    eng::rng().seed(3);
+    w.engine.random().seed(3);
     auto& scene = w.enter("level1-can-toss");
     auto can = throwCan(w, scene, 150, c.speed);
     double top = 1e9;
@@ -52,7 +52,7 @@ TEST(CanTossFlight, RiseFollowsTheRangeGravity) {
 
 TEST(CanTossFlight, AnUntouchedCanFallsBackAndGoesAtTheFloor) {
   TossWorld w;
-  eng::rng().seed(5);
+  w.engine.random().seed(5);
   auto& scene = w.enter("level1-can-toss");
   auto can = throwCan(w, scene, 150, 300);
   w.advance(2500);

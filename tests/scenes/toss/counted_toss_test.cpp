@@ -113,9 +113,10 @@ TEST(CountedTossShots, EveryFiredBulletCountsAndNothingElse) {
 TEST(CountedTossHits, ListenerCountsEachLiveBulletsFirstContactOnly) {
   auto counters = std::make_shared<toss::TossCounters>();
   auto listener = toss::hitListener(counters);
-  auto can = eng::newImage(nullptr, "soda_can.png", 0, 0);
-  auto bulletLike = [](const char* type) {
-    auto b = eng::newImage(nullptr, "glock_bullet1.png", 0, 0);
+  eng::Engine e{range_test::options()};
+  auto can = eng::newImage(e, nullptr, "soda_can.png", 0, 0);
+  auto bulletLike = [&e](const char* type) {
+    auto b = eng::newImage(e, nullptr, "glock_bullet1.png", 0, 0);
     b->type = type;
     return b;
   };
@@ -206,7 +207,7 @@ TEST(CountedTossLabels, CountsOfAnySizeShowWholeAndCentred) {
 
 TEST(CountedTossRun, Toss25ThrowsTwentyFiveThenRunsOnCountingShots) {
   TossWorld w;
-  eng::rng().seed(25);
+  w.engine.random().seed(25);
   auto& s = enterCounted(w, "level1-toss25");
   // Shots sprayed across the launch zone's height all along; the hit count never
   // passes the shot count.

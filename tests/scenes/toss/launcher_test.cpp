@@ -18,12 +18,12 @@ TEST(RandomInRange, StaysInItsHalfOpenRangeAndFillsIt) {
     double low, high;
   };
   const Case cases[] = {{300, 500}, {-100, 100}, {10, 50}, {320, 520}, {0, 1}};
-  eng::rng().seed(7);
+  eng::Random random(7);
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.low) + ".." + std::to_string(c.high));
     double lo = c.high, hi = c.low;
     for (int i = 0; i < 5000; ++i) {
-      double v = toss::randomInRange(c.low, c.high);
+      double v = toss::randomInRange(random, c.low, c.high);
       ASSERT_GE(v, c.low);
       ASSERT_LT(v, c.high);
       lo = std::min(lo, v);
@@ -36,10 +36,10 @@ TEST(RandomInRange, StaysInItsHalfOpenRangeAndFillsIt) {
 }
 
 TEST(LaunchLeft, WholeNumbersFromAThirdToTwoThirdsOfTheWidth) {
-  eng::rng().seed(11);
+  eng::Random random(11);
   double lo = 1e9, hi = -1e9;
   for (int i = 0; i < 20000; ++i) {
-    double x = toss::launchLeft();
+    double x = toss::launchLeft(random);
     ASSERT_EQ(x, std::floor(x));
     lo = std::min(lo, x);
     hi = std::max(hi, x);
@@ -53,8 +53,7 @@ struct Draws {
   double left, vx, vy, spin, next;
 };
 Draws replay(uint64_t seed) {
-  eng::Random r;
-  r.seed(seed);
+  eng::Random r(seed);
   Draws d;
   d.left = static_cast<double>(r.whole(1024.0 / 3, 1024 - 1024.0 / 3));
   d.vy = -r.inRange(300, 500);
@@ -78,11 +77,11 @@ TEST_F(LaunchStepTest, FiveDrawsInOrderPlaceAndThrowTheObject) {
   for (uint64_t seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE(seed);
     Draws d = replay(seed);
-    eng::rng().seed(seed);
+    w.engine.random().seed(seed);
     int soundsBefore = w.launches();
     auto can = toss::launchStep(*scene, params);
     // Exactly five draws: the generator is where the replay left it.
-    EXPECT_DOUBLE_EQ(eng::rng().real(), d.next);
+    EXPECT_DOUBLE_EQ(w.engine.random().real(), d.next);
     eng::Bounds b = can->contentBounds();
     EXPECT_DOUBLE_EQ(b.xMin, d.left);
     EXPECT_DOUBLE_EQ(b.yMin, 600);
@@ -181,7 +180,7 @@ TEST(TossLaunches, EachModeThrowsWithinItsBoundsAtItsPeriodUpToItsCount) {
   for (const auto& m : modes) {
     SCOPED_TRACE(m.scene);
     TossWorld w;
-    eng::rng().seed(2024);
+    w.engine.random().seed(2024);
     LaunchLog log(w, m.image);
     // Enough launches that the draws come close to both ends of every range; a
     // counted toss is entered again once it has thrown its count.

@@ -73,7 +73,7 @@ class HandlerFixture : public ::testing::Test {
   eng::CollisionFn handler;
 
   eng::DisplayPtr place(const std::string& image, double left, double top) {
-    auto obj = eng::newImage(nullptr, image, left, top);
+    auto obj = eng::newImage(w.engine, nullptr, image, left, top);
     scene->group().insert(obj);
     return obj;
   }
