@@ -86,7 +86,7 @@ std::string squeezed(const std::string& name) {
 
 FontWarmUp::FontWarmUp() : worker_([] { fontconfig(); }) {}
 
-FontWarmUp::~FontWarmUp() {
+void FontWarmUp::finish() {
   if (worker_.joinable()) worker_.join();
 }
 

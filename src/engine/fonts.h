@@ -66,11 +66,13 @@ class Fonts {
 
 // Reads fontconfig's configuration on a worker thread while the caller goes on
 // (it takes several milliseconds, and the first text measured waits for it).
-// Joins the worker when it goes.
+// Joins the worker when it goes, or earlier through finish().
 class FontWarmUp {
  public:
   FontWarmUp();
-  ~FontWarmUp();
+  ~FontWarmUp() { finish(); }
+  // Waits for the worker to end (before something that may fork).
+  void finish();
   FontWarmUp(const FontWarmUp&) = delete;
   FontWarmUp& operator=(const FontWarmUp&) = delete;
 

@@ -133,7 +133,7 @@ void reportFirstFrame() {
   std::fflush(stdout);
 }
 
-int runWindow(const GameInfo& game, Engine& engine, const RunOptions& opts) {
+int runWindow(const GameInfo& game, Engine& engine, const RunOptions& opts, FontWarmUp& fonts) {
   // The first frame's images decode on other cores while the window opens.
   auto images = std::make_shared<ImagePreload>(imagesToDraw(engine));
   Window window(engine, engine.content().pixelWidth, engine.content().pixelHeight);
@@ -145,7 +145,10 @@ int runWindow(const GameInfo& game, Engine& engine, const RunOptions& opts) {
     return 0;
   }
   // Opening the sound device can take a tenth of a second, and the first frame
-  // plays nothing: it waits until that frame is up.
+  // plays nothing: it waits until that frame is up. The sound server may be
+  // started by a fork, so no thread of ours may run then: the first frame has
+  // taken every preloaded image (its workers are gone) and waited for fontconfig.
+  fonts.finish();
   engine.audio().attach(openAudioDevice());
   if (int code = runScriptOf(game, engine, opts); code >= 0) return code;
   Uint64 freq = SDL_GetPerformanceFrequency();
@@ -199,7 +202,7 @@ std::string checkInputs(const GameInfo& game, const RunOptions& opts, const std:
   return "";
 }
 
-int playGame(const GameInfo& game, const RunOptions& opts, const GameStart& start) {
+int playGame(const GameInfo& game, const RunOptions& opts, const GameStart& start, FontWarmUp& fonts) {
   Engine engine(engineOptions(game, opts));
   // The game goes before the engine it runs on.
   std::shared_ptr<void> started = start(engine, opts);
@@ -215,7 +218,7 @@ int playGame(const GameInfo& game, const RunOptions& opts, const GameStart& star
       code = runScriptOf(game, engine, opts);
     }
   } else {
-    code = runWindow(game, engine, opts);
+    code = runWindow(game, engine, opts, fonts);
   }
   // The scenes' tear-down may still reach the game: it runs while the game is there.
   engine.scenes().close();
@@ -251,7 +254,7 @@ int runGame(const GameInfo& game, const RunOptions& opts, const GameStart& start
   int code = 0;
   // One boundary for whatever the run throws (a window that cannot open, ...).
   try {
-    code = playGame(game, opts, start);
+    code = playGame(game, opts, start, fonts);
   } catch (const std::exception& e) {
     std::cerr << game.program << ": " << validUtf8(e.what()) << "\n";
     code = 1;
