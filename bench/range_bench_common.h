@@ -13,6 +13,7 @@
 #include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/random.h"
 #include "engine/runner.h"
 #include "scenes/play_scenes.h"
 #include "scenes/range/range_scene.h"
@@ -36,6 +37,10 @@ inline const char* sceneLabelled(const std::string& label) {
   std::exit(2);
 }
 
+// The engine's process-wide random generator and measure hook are set only here.
+inline void seedPlay(uint64_t seed) { eng::rng().seed(seed); }
+inline void measureImagesIn(const std::string& assetsDir) { eng::installMeasure(assetsDir + "/images"); }
+
 inline double percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -48,7 +53,7 @@ class World {
  public:
   World() : engine(options()) {
     eng::console().setEcho(false);
-    eng::installMeasure(engine.options().assetsDir + "/images");
+    measureImagesIn(engine.options().assetsDir);
     engine.stage().insert(engine.scenes().view());
     range::RangeContext ctx;
     ctx.engine = &engine;
