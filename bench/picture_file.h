@@ -39,8 +39,8 @@ inline bool readPicture(const std::string& path, Picture& p) {
     std::istringstream f(line);
     Item it;
     int kind = 0, r = 0, g = 0, b = 0, a = 0;
-    if (!(f >> kind >> it.name >> it.dst.x >> it.dst.y >> it.dst.w >> it.dst.h >> it.angle >> it.mirrored >> r >>
-          g >> b >> a >> it.additive >> it.fontPixels) ||
+    if (!(f >> kind >> it.name >> it.dst.x >> it.dst.y >> it.dst.w >> it.dst.h >> it.angle >> it.mirrored >>
+          r >> g >> b >> a >> it.additive >> it.fontPixels) ||
         kind < 0 || kind > static_cast<int>(Item::Kind::Text))
       return false;
     if (it.name == "-") it.name.clear();

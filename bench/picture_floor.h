@@ -16,7 +16,6 @@
 #include <tuple>
 #include <vector>
 
-
 namespace bench_floor {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -51,6 +50,29 @@ class PictureFloor {
   void preload(const std::vector<Item>& items) {
     for (const Item& it : items)
       if (it.kind == Item::Kind::Image) image(it.name);
+  }
+
+  // Turned sprites go through SDL_RenderCopyExF or through SDL_RenderGeometry,
+  // whichever this renderer does faster: the first picture that has any is drawn
+  // both ways a few times to see (call it outside the timing).
+  void settle(const std::vector<Item>& items) {
+    if (settled_ || std::none_of(items.begin(), items.end(), [](const Item& it) {
+          return it.kind != Item::Kind::Rect && it.kind != Item::Kind::Disc && (it.angle != 0 || it.mirrored);
+        }))
+      return;
+    double ms[2] = {0, 0};
+    for (int round = 0; round < 6; ++round) {
+      byGeometry_ = round % 2 == 1;
+      Uint64 t0 = SDL_GetPerformanceCounter();
+      draw(items);
+      SDL_RenderFlush(sdl_);
+      ms[round % 2] += static_cast<double>(SDL_GetPerformanceCounter() - t0);
+    }
+    byGeometry_ = ms[1] < ms[0];
+    settled_ = true;
+  }
+  const char* turning() const {
+    return !settled_ ? "not needed yet" : byGeometry_ ? "geometry" : "RenderCopyEx";
   }
 
   void draw(const std::vector<Item>& items) {
@@ -99,8 +121,33 @@ class PictureFloor {
     if (it.kind == Item::Kind::Image) SDL_SetTextureColorMod(t, it.color.r, it.color.g, it.color.b);
     if (it.angle == 0 && !it.mirrored)
       SDL_RenderCopyF(sdl_, t, nullptr, &dst);
+    else if (byGeometry_)
+      turnedQuad(t, it, dst);
     else
-      SDL_RenderCopyExF(sdl_, t, nullptr, &dst, it.angle, nullptr, it.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+      SDL_RenderCopyExF(sdl_, t, nullptr, &dst, it.angle, nullptr,
+                        it.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+  }
+
+  // The corners of dst turned by angle degrees about its centre, clockwise from
+  // the top left.
+  static void corners(const SDL_FRect& dst, double angle, SDL_FPoint out[4]) {
+    double r = angle * kPi / 180, cs = std::cos(r), sn = std::sin(r);
+    double cx = dst.x + dst.w / 2.0, cy = dst.y + dst.h / 2.0, hw = dst.w / 2.0, hh = dst.h / 2.0;
+    const double c[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+    for (int i = 0; i < 4; ++i)
+      out[i] = {static_cast<float>(cx + c[i][0] * cs - c[i][1] * sn),
+                static_cast<float>(cy + c[i][0] * sn + c[i][1] * cs)};
+  }
+
+  void turnedQuad(SDL_Texture* t, const Item& it, const SDL_FRect& dst) {
+    SDL_FPoint p[4];
+    corners(dst, it.angle, p);
+    float top = it.mirrored ? 1.0f : 0.0f, bottom = 1 - top;
+    SDL_Color c = it.kind == Item::Kind::Image ? it.color : SDL_Color{255, 255, 255, it.color.a};
+    SDL_Vertex v[4] = {
+        {p[0], c, {0, top}}, {p[1], c, {1, top}}, {p[2], c, {1, bottom}}, {p[3], c, {0, bottom}}};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(sdl_, t, v, 4, idx, 6);
   }
 
   // Text at its texture's own size, centred on where the label sits.
@@ -109,7 +156,8 @@ class PictureFloor {
     auto [slot, fresh] = texts_.try_emplace(key, nullptr);
     if (fresh)
       if (TTF_Font* f = font(it.name, it.fontPixels))
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, it.text.c_str(), {it.color.r, it.color.g, it.color.b, 255})) {
+        if (SDL_Surface* s =
+                TTF_RenderUTF8_Blended(f, it.text.c_str(), {it.color.r, it.color.g, it.color.b, 255})) {
           slot->second = SDL_CreateTextureFromSurface(sdl_, s);
           SDL_FreeSurface(s);
         }
@@ -117,8 +165,9 @@ class PictureFloor {
     if (!t) return;
     int w = 0, h = 0;
     SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-    SDL_FRect dst{it.dst.x + (it.dst.w - static_cast<float>(w)) / 2, it.dst.y + (it.dst.h - static_cast<float>(h)) / 2,
-                  static_cast<float>(w), static_cast<float>(h)};
+    SDL_FRect dst{it.dst.x + (it.dst.w - static_cast<float>(w)) / 2,
+                  it.dst.y + (it.dst.h - static_cast<float>(h)) / 2, static_cast<float>(w),
+                  static_cast<float>(h)};
     copy(t, it, dst);
   }
 
@@ -139,16 +188,11 @@ class PictureFloor {
       SDL_RenderFillRectF(sdl_, &it.dst);
       return;
     }
-    // Turned: two triangles about the centre.
-    double r = it.angle * kPi / 180, cs = std::cos(r), sn = std::sin(r);
-    float cx = it.dst.x + it.dst.w / 2, cy = it.dst.y + it.dst.h / 2, hw = it.dst.w / 2, hh = it.dst.h / 2;
+    // Turned: two triangles.
+    SDL_FPoint p[4];
+    corners(it.dst, it.angle, p);
     SDL_Vertex v[4];
-    const float corner[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
-    for (int i = 0; i < 4; ++i)
-      v[i] = SDL_Vertex{{cx + static_cast<float>(corner[i][0] * cs - corner[i][1] * sn),
-                         cy + static_cast<float>(corner[i][0] * sn + corner[i][1] * cs)},
-                        it.color,
-                        {0, 0}};
+    for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{p[i], it.color, {0, 0}};
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     shapeColour(it);
     SDL_RenderGeometry(sdl_, nullptr, v, 4, idx, 6);
@@ -162,9 +206,10 @@ class PictureFloor {
     idx_.clear();
     for (int i = 0; i < n; ++i) {
       double t = 2 * kPi * i / n;
-      verts_.push_back(SDL_Vertex{{cx + r * static_cast<float>(std::cos(t)), cy + r * static_cast<float>(std::sin(t))},
-                                  it.color,
-                                  {0, 0}});
+      verts_.push_back(
+          SDL_Vertex{{cx + r * static_cast<float>(std::cos(t)), cy + r * static_cast<float>(std::sin(t))},
+                     it.color,
+                     {0, 0}});
       idx_.insert(idx_.end(), {0, 1 + i, 1 + (i + 1) % n});
     }
     SDL_SetRenderDrawBlendMode(sdl_, mode(it, false));
@@ -177,6 +222,7 @@ class PictureFloor {
   std::map<std::string, SDL_Texture*> images_;
   std::map<std::tuple<std::string, int, std::string, Uint8, Uint8, Uint8>, SDL_Texture*> texts_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+  bool byGeometry_ = false, settled_ = false;
   std::vector<SDL_Vertex> verts_;
   std::vector<int> idx_;
 };

@@ -17,7 +17,9 @@ using namespace range_bench;
 struct Figures {
   std::vector<double> ours, floor;
   size_t engineCalls = 0;  // what the engine drew in the first frame
+  size_t floorFirst = 0;   // and the floor
   size_t floorItems = 0;   // what the floor drew, over all frames
+  std::string turning;     // how the floor turned sprites
 };
 
 // Plays 8 s of Setup 1 and times both ways of drawing each frame. `finish` ends
@@ -39,6 +41,7 @@ Figures playFrames(SDL_Renderer* sdl, void (*finish)(SDL_Renderer*)) {
     f.engineCalls = list.size();
   }
   auto first = bench_floor::visibleItems(e);
+  f.floorFirst = first.size();
   floor.preload(first);
   floor.draw(first);
   ShotScript script(e.now());
@@ -49,6 +52,7 @@ Figures playFrames(SDL_Renderer* sdl, void (*finish)(SDL_Renderer*)) {
     // What the frame shows, as the plain program's own sprite list (not timed).
     auto items = bench_floor::visibleItems(e);
     f.floorItems += items.size();
+    floor.settle(items);
     auto timeOurs = [&] {
       auto t0 = Clock::now();
       renderer.draw();
@@ -71,13 +75,17 @@ Figures playFrames(SDL_Renderer* sdl, void (*finish)(SDL_Renderer*)) {
     }
     oursFirst = !oursFirst;
   }
+  f.turning = floor.turning();
   return f;
 }
 
 void report(const char* name, const Figures& f) {
   std::printf(
-      "range draw %s: %zu frames; the engine draws %zu things in the first frame, the floor %.0f a frame\n",
-      name, f.ours.size(), f.engineCalls, double(f.floorItems) / double(f.ours.size()));
+      "range draw %s: %zu frames; the first frame: the engine draws %zu things, the floor %zu; the floor "
+      "draws "
+      "%.0f a frame and turns sprites by %s\n",
+      name, f.ours.size(), f.engineCalls, f.floorFirst, double(f.floorItems) / double(f.ours.size()),
+      f.turning.c_str());
   for (double p : {50.0, 99.0}) {
     double o = percentile(f.ours, p), b = percentile(f.floor, p);
     std::printf("range draw %s p%.0f: ours %.3f ms, baseline %.3f ms, ratio %.2f%s\n", name, p, o, b, o / b,

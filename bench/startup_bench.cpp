@@ -175,10 +175,9 @@ int main(int argc, char** argv) {
   }
   double s50 = range_bench::percentile(times[1], 50), b50 = range_bench::percentile(times[2], 50);
   std::printf("startup window: %d rounds, spawn to exit after the first present (p50)\n", rounds);
-  std::printf("startup window, a bare SDL window showing one picture (reference): %.1f ms\n", b50);
   std::printf(
       "startup window, spawn to exit: ours %.1f ms, baseline %.1f ms (plain SDL, the same first frame), "
-      "ratio %.2f (target at most 1.15)\n",
-      o50, s50, s50 > 0 ? o50 / s50 : 0.0);
+      "ratio %.2f (target at most 1.15); for reference a bare SDL window with one picture %.1f ms\n",
+      o50, s50, s50 > 0 ? o50 / s50 : 0.0, b50);
   return 0;
 }

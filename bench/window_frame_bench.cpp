@@ -139,6 +139,7 @@ void run(const std::string& scene, unsigned seed, const std::string& docs) {
           side.drawPresent.push_back(msSince(t0));
         } else {
           auto items = bench_floor::visibleItems(engine);  // the plain program's sprite list
+          bare.settle(items);
           auto t0 = Clock::now();
           bare.draw(items);
           SDL_RenderPresent(sdl);
