@@ -67,7 +67,7 @@ class TempDocs {
 // Throws std::runtime_error when SDL or the loopback listener cannot be had.
 class DrawnApp {
  public:
-  explicit DrawnApp(const std::string& docsDir) : engine(options()) {
+  explicit DrawnApp(const std::string& docsDir) : engine(gameOptions()) {
     if (probe_.port() == 0) throw std::runtime_error("no loopback listener");
     target_.reset(SDL_CreateRGBSurfaceWithFormat(0, 1024, 600, 32, SDL_PIXELFORMAT_ARGB8888));
     sdl_.reset(target_ ? SDL_CreateSoftwareRenderer(target_.get()) : nullptr);
@@ -87,15 +87,6 @@ class DrawnApp {
   }
   DrawnApp(const DrawnApp&) = delete;
   DrawnApp& operator=(const DrawnApp&) = delete;
-
-  static eng::EngineOptions options() {
-    eng::console().setEcho(false);
-    eng::EngineOptions o;
-    o.assetsDir = eng::findAssets(app::gameInfo(), "");
-    app::useGameNames(o);
-    measureImagesIn(o.assetsDir);
-    return o;
-  }
 
  private:
   struct SurfaceDeleter {

@@ -41,6 +41,32 @@ inline const char* sceneLabelled(const std::string& label) {
 inline void seedPlay(uint64_t seed) { eng::rng().seed(seed); }
 inline void measureImagesIn(const std::string& assetsDir) { eng::installMeasure(assetsDir + "/images"); }
 
+// The options the game itself runs with on Linux, image sizes measured from its
+// assets, the console quiet.
+inline eng::EngineOptions gameOptions() {
+  eng::console().setEcho(false);
+  eng::EngineOptions o;
+  o.assetsDir = eng::findAssets(app::gameInfo(), "");
+  o.device.platformName = "Linux";
+  app::useGameNames(o);
+  measureImagesIn(o.assetsDir);
+  return o;
+}
+
+// Runs both sides of a pair, the one that goes first swapping each time, so that
+// neither always finds the caches warm or the machine quiet.
+template <typename Ours, typename Base>
+void inTurn(bool& oursFirst, Ours ours, Base base) {
+  if (oursFirst) {
+    ours();
+    base();
+  } else {
+    base();
+    ours();
+  }
+  oursFirst = !oursFirst;
+}
+
 inline double percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());

@@ -53,27 +53,20 @@ Figures playFrames(SDL_Renderer* sdl, void (*finish)(SDL_Renderer*)) {
     auto items = bench_floor::visibleItems(e);
     f.floorItems += items.size();
     floor.settle(items);
-    auto timeOurs = [&] {
-      auto t0 = Clock::now();
-      renderer.draw();
-      finish(sdl);
-      f.ours.push_back(msSince(t0));
-    };
-    auto timeFloor = [&] {
-      auto t0 = Clock::now();
-      floor.draw(items);
-      finish(sdl);
-      f.floor.push_back(msSince(t0));
-    };
-    // Who goes first swaps each frame, so neither always finds the caches warm.
-    if (oursFirst) {
-      timeOurs();
-      timeFloor();
-    } else {
-      timeFloor();
-      timeOurs();
-    }
-    oursFirst = !oursFirst;
+    inTurn(
+        oursFirst,
+        [&] {
+          auto t0 = Clock::now();
+          renderer.draw();
+          finish(sdl);
+          f.ours.push_back(msSince(t0));
+        },
+        [&] {
+          auto t0 = Clock::now();
+          floor.draw(items);
+          finish(sdl);
+          f.floor.push_back(msSince(t0));
+        });
   }
   f.turning = floor.turning();
   return f;

@@ -109,26 +109,20 @@ int main() {
     bool oursFirst = true;
     while (e.now() < end) {
       script.before(e);
-      auto timeOurs = [&] {
-        auto t0 = Clock::now();
-        e.runFrame();
-        auto t1 = Clock::now();
-        update.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        step.push_back(std::chrono::duration<double, std::milli>(t1 - beforeStep).count());
-      };
-      auto timeBare = [&] {
-        auto t0 = Clock::now();
-        mirror.step();
-        bare.push_back(msSince(t0));
-      };
-      if (oursFirst) {
-        timeOurs();
-        timeBare();
-      } else {
-        timeBare();
-        timeOurs();
-      }
-      oursFirst = !oursFirst;
+      inTurn(
+          oursFirst,
+          [&] {
+            auto t0 = Clock::now();
+            e.runFrame();
+            auto t1 = Clock::now();
+            update.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            step.push_back(std::chrono::duration<double, std::milli>(t1 - beforeStep).count());
+          },
+          [&] {
+            auto t0 = Clock::now();
+            mirror.step();
+            bare.push_back(msSince(t0));
+          });
       mirror.follow(source);
       maxParticles = std::max(maxParticles, e.particles().liveCount());
       maxBodies = std::max(maxBodies, e.physics().bodyCount());

@@ -82,13 +82,7 @@ double timeToExit(const std::vector<std::string>& args, const std::vector<std::s
 // The main screen's first frame, as the plain program is to draw it: the game's
 // own start made in this process, headless, and its picture written to path.
 bool writeFirstFrame(const std::string& docs, const std::string& path) {
-  eng::console().setEcho(false);
-  eng::EngineOptions eo;
-  eo.assetsDir = eng::findAssets(app::gameInfo(), "");
-  eo.device.platformName = "Linux";
-  app::useGameNames(eo);
-  eng::Engine engine(eo);
-  range_bench::measureImagesIn(eo.assetsDir);
+  eng::Engine engine(range_bench::gameOptions());
   app::LaunchOptions launch;
   launch.docsDir = docs;
   launch.probeHost = "127.0.0.1";

@@ -87,13 +87,9 @@ void report(const std::string& scene, const Timing& ours, const Timing& floor) {
 
 void run(const std::string& scene, unsigned seed, const std::string& docs) {
   range_bench::seedPlay(seed);
-  eng::EngineOptions eo;
+  eng::EngineOptions eo = range_bench::gameOptions();
   eo.headless = false;
-  eo.assetsDir = eng::findAssets(app::gameInfo(), "");
-  eo.device.platformName = "Linux";
-  app::useGameNames(eo);
   eng::Engine engine(eo);
-  range_bench::measureImagesIn(eo.assetsDir);
   app::LaunchOptions launch;
   launch.firstScene = scene;
   launch.docsDir = docs;
