@@ -63,16 +63,20 @@ void throughTabMenu() {
   TempDocs docs("range_scene_bench");
   DrawnApp app(docs.path());
   eng::Engine& e = app.engine;
+  double updateMs = 0, drawMs = 0;  // the last frame's two parts
   auto frame = [&] {
     auto t0 = Clock::now();
     e.runFrame();
+    updateMs = msSince(t0);
+    auto t1 = Clock::now();
     app.renderer->draw();
-    return msSince(t0);
+    drawMs = msSince(t1);
+    return updateMs + drawMs;
   };
   for (int f = 0; f < 20; ++f) frame();
   std::vector<double> worst;
   std::string worstScene;
-  double worstMs = 0;
+  double worstMs = 0, worstUpdate = 0, worstDraw = 0;
   for (const auto& s : play::playScenes()) {
     // The player closes any ad that came up and turns down the rate prompt.
     while (app.game->ads().closeTop()) frame();
@@ -93,21 +97,25 @@ void throughTabMenu() {
     // Crossfade into the loading scene, its wait, the crossfade into the play scene.
     double end = e.now() + 2 * eng::SceneManager::kTearDownMs + menus::LoadingScene::kWaitMs + 200;
     double most = 0;
-    while (e.now() < end) most = std::max(most, frame());
+    while (e.now() < end)
+      if (double ms = frame(); ms > most) {
+        most = ms;
+        if (ms > worstMs)
+          worstMs = ms, worstUpdate = updateMs, worstDraw = drawMs, worstScene = s.button.label;
+      }
     if (e.scenes().requested() != s.name) {
       std::fprintf(stderr, "range_scene_bench: the change ended in %s, not %s\n",
                    e.scenes().requested().value_or("?").c_str(), s.name);
       std::exit(1);
     }
     worst.push_back(most);
-    if (most > worstMs) worstMs = most, worstScene = s.button.label;
   }
   std::printf("scene changes through the tab menu: %zu, each the worst frame (update + software draw)\n",
               worst.size());
   std::printf(
-      "scene change through the tab menu, worst frame: ours %.2f ms (into %s; median of the %zu worst %.2f "
-      "ms)\n",
-      worstMs, worstScene.c_str(), worst.size(), percentile(worst, 50));
+      "scene change through the tab menu, worst frame: ours %.2f ms (into %s: update %.2f ms, draw %.2f ms; "
+      "median of the %zu worst %.2f ms)\n",
+      worstMs, worstScene.c_str(), worstUpdate, worstDraw, worst.size(), percentile(worst, 50));
 }
 
 }  // namespace
