@@ -1,118 +1,50 @@
-// Peak resident memory of the whole app over many scene visits: each visit is a
-// tab-menu change into one of the 24 loading scenes, its crossfade into the play
-// scene, and a few taps there. A software renderer draws frames along the way, so
-// the texture cache and the scenes' art are part of what is measured.
+// Memory of the whole app over many scene visits: each visit is a change into one
+// of the 24 loading scenes, its crossfade into the play scene, and a few taps
+// there. A software renderer draws frames along the way, so the texture cache and
+// the scenes' art are part of what is measured. Resident memory and heap in use
+// are read as they are after 24 visits (every scene seen once), 1,000 and 2,000:
+// the current figures, since a peak would hide growth below an early high.
 //
-//   app_memory_bench [VISITS]   (default 1000; the first figure is after 24)
-#include <SDL.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+//   app_memory_bench [VISITS]   (default 2000)
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "app/launch_options.h"
-#include "app/main.h"
-#include "engine/assets.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/renderer.h"
-#include "engine/runner.h"
+#include "app_run.h"
 #include "scenes/menus/loading_scene.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Peak resident set size of this process in kB.
-long peakRssKb() {
+// Resident set size of this process now, in kB.
+long rssKb() {
   std::ifstream in("/proc/self/status");
   std::string line;
   while (std::getline(in, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
   return -1;
 }
 
-// A loopback listener for the rate prompt's connectivity probe, so that the run
-// never reaches outside the machine.
-class ProbeListener {
- public:
-  ProbeListener() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&a), len) != 0 || listen(fd_, 64) != 0 ||
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-      return;
-    port_ = ntohs(a.sin_port);
-  }
-  ~ProbeListener() {
-    if (fd_ >= 0) close(fd_);
-  }
-  int port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
-
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-struct RendererDeleter {
-  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
+// Bytes the allocator has handed out and not had back, in kB.
+long heapInUseKb() { return static_cast<long>(mallinfo2().uordblks / 1024); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int visits = argc > 1 ? std::atoi(argv[1]) : 1000;
+  int visits = argc > 1 ? std::atoi(argv[1]) : 2000;
   if (visits < 24) {
     std::fprintf(stderr, "usage: app_memory_bench [VISITS >= 24]\n");
     return 2;
   }
-  eng::console().setEcho(false);
-  ProbeListener probe;
-  if (probe.port() == 0) {
-    std::fprintf(stderr, "app_memory_bench: no loopback listener\n");
-    return 1;
-  }
-  std::string docs = (fs::temp_directory_path() / "app_memory_bench.XXXXXX").string();
-  if (!mkdtemp(docs.data())) {
-    std::perror("app_memory_bench: mkdtemp");
-    return 1;
-  }
-
   int code = 0;
-  {
-    eng::EngineOptions o;
-    o.assetsDir = eng::findAssets(app::gameInfo(), "");
-    app::useGameNames(o);
-    eng::Engine engine(o);
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> target(
-        SDL_CreateRGBSurfaceWithFormat(0, 1024, 600, 32, SDL_PIXELFORMAT_ARGB8888));
-    std::unique_ptr<SDL_Renderer, RendererDeleter> sdl(target ? SDL_CreateSoftwareRenderer(target.get())
-                                                              : nullptr);
-    if (!sdl) {
-      std::fprintf(stderr, "app_memory_bench: no software renderer: %s\n", SDL_GetError());
-      return 1;
-    }
-    auto renderer = std::make_unique<eng::Renderer>(sdl.get(), engine);
-    auto purge = engine.onGarbage([&renderer] { renderer->purgeUnused(); });
-
-    app::LaunchOptions launch;
-    launch.docsDir = docs;
-    launch.probeHost = "127.0.0.1";
-    launch.probePort = probe.port();
-    auto game = app::start(engine, launch);
-
+  try {
+    range_bench::TempDocs docs("app_memory_bench");
+    range_bench::DrawnApp app(docs.path());
+    eng::Engine& engine = app.engine;
+    auto& renderer = app.renderer;
+    auto& game = app.game;
     const auto& loading = menus::loadingScenes();
     auto play = [&](double ms) {
       double end = engine.now() + ms;
@@ -123,7 +55,7 @@ int main(int argc, char** argv) {
       }
     };
     play(300);
-    long after24 = 0;
+    std::printf("app memory: %d scene visits (all 24 play scenes and their loading scenes), drawn\n", visits);
     for (int v = 0; v < visits && code == 0; ++v) {
       const auto& entry = loading[static_cast<size_t>(v) % loading.size()];
       game->ads().closeTop();  // the player closes any ad that came up
@@ -146,23 +78,15 @@ int main(int argc, char** argv) {
                      engine.scenes().requested().value_or("?").c_str(), entry.target.c_str());
         code = 1;
       }
-      if (v + 1 == static_cast<int>(loading.size())) after24 = peakRssKb();
+      int done = v + 1;
+      if (code == 0 &&
+          (done == static_cast<int>(loading.size()) || done == 1000 || done == 2000 || done == visits))
+        std::printf("app memory after %d visits: ours %ld kB resident, %ld kB heap in use\n", done, rssKb(),
+                    heapInUseKb());
     }
-    long afterAll = peakRssKb();
-    if (code == 0) {
-      double growth =
-          after24 > 0 ? 100.0 * static_cast<double>(afterAll - after24) / static_cast<double>(after24) : 0;
-      std::printf("app memory: %d scene visits (all 24 play scenes and their loading scenes), drawn\n",
-                  visits);
-      std::printf(
-          "app memory peak RSS: ours %ld kB after %d visits, baseline %ld kB after 24, ratio %.3f "
-          "(%+.1f %%, target within 5 %%)\n",
-          afterAll, visits, after24,
-          after24 > 0 ? static_cast<double>(afterAll) / static_cast<double>(after24) : 0.0, growth);
-    }
-    game.reset();
-    renderer.reset();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "app_memory_bench: %s\n", e.what());
+    return 1;
   }
-  fs::remove_all(docs);
   return code;
 }

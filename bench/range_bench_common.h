@@ -13,6 +13,7 @@
 #include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/random.h"
 #include "engine/runner.h"
 #include "scenes/play_scenes.h"
 #include "scenes/range/range_scene.h"
@@ -36,6 +37,30 @@ inline const play::PlayScene& rowLabelled(const std::string& label) {
   std::exit(2);
 }
 inline const char* sceneLabelled(const std::string& label) { return rowLabelled(label).name; }
+
+// The options the game itself runs with on Linux, the console quiet.
+inline eng::EngineOptions gameOptions() {
+  eng::console().setEcho(false);
+  eng::EngineOptions o;
+  o.assetsDir = eng::findAssets(app::gameInfo(), "");
+  o.device.platformName = "Linux";
+  app::useGameNames(o);
+  return o;
+}
+
+// Runs both sides of a pair, the one that goes first swapping each time, so that
+// neither always finds the caches warm or the machine quiet.
+template <typename Ours, typename Base>
+void inTurn(bool& oursFirst, Ours ours, Base base) {
+  if (oursFirst) {
+    ours();
+    base();
+  } else {
+    base();
+    ours();
+  }
+  oursFirst = !oursFirst;
+}
 
 inline double percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;

@@ -1,33 +1,26 @@
 // Setup 1's play (a shot every 100 ms) drawn every frame at 1024 x 600 by the
-// engine's renderer, and the same frame's recorded draw list drawn by a plain SDL
-// program (bare_floor.h), on SDL's software renderer and, when a display is
-// there, on the window's accelerated (OpenGL) renderer.
+// engine's renderer, and the picture the same frame shows drawn by a plain SDL
+// program (picture_floor.h), the two in turn each frame, on SDL's software
+// renderer and, when a display is there, on the window's accelerated renderer.
 #include <SDL.h>
 
 #include <cstring>
-#include <memory>
 
-#include "bare_floor.h"
-#include "engine/random.h"
 #include "engine/renderer.h"
 #include "range_bench_common.h"
+#include "visible_items.h"
 
 namespace {
 
 using namespace range_bench;
 
 struct Figures {
-  std::vector<double> ours, floor;       // after the first second
-  std::vector<double> geometry, copyEx;  // the first second, both ways
-  bool copyExFaster = false;
-  size_t calls = 0;
+  std::vector<double> ours, floor;
+  size_t engineCalls = 0;  // what the engine drew in the first frame
+  size_t floorFirst = 0;   // and the floor
+  size_t floorItems = 0;   // what the floor drew, over all frames
+  std::string turning;     // how the floor turned sprites
 };
-
-double sum(const std::vector<double>& v) {
-  double s = 0;
-  for (double x : v) s += x;
-  return s;
-}
 
 // Plays 8 s of Setup 1 and times both ways of drawing each frame. `finish` ends
 // a frame: a flush on the software renderer, the present in a window.
@@ -37,56 +30,57 @@ Figures playFrames(SDL_Renderer* sdl, void (*finish)(SDL_Renderer*)) {
   eng::Engine& e = w.engine;
   Figures f;
   eng::Renderer renderer(sdl, e);
-  std::string images = e.options().assetsDir + "/images";
-  bench_floor::BareFloor byGeometry(sdl, images, false), byCopyEx(sdl, images, true);
+  bench_floor::PictureFloor floor(sdl, e.options().assetsDir + "/images");
   e.scenes().go(setup1(), eng::Transition::None);
-  eng::DrawList list;
-  renderer.recordInto(&list);
-  renderer.draw();  // every cache warm before timing
-  byGeometry.draw(list);
-  byCopyEx.draw(list);
+  {
+    // One frame recorded only to count the engine's calls; every cache warm.
+    eng::DrawList list;
+    renderer.recordInto(&list);
+    renderer.draw();
+    renderer.recordInto(nullptr);
+    f.engineCalls = list.size();
+  }
+  auto first = bench_floor::visibleItems(e);
+  f.floorFirst = first.size();
+  floor.preload(first);
+  floor.draw(first);
   ShotScript script(e.now());
-  int frames = 0;
+  bool oursFirst = true;
   while (e.now() < 8000) {
     script.before(e);
     e.runFrame();
-    list.clear();
-    auto t0 = Clock::now();
-    renderer.draw();
-    finish(sdl);
-    double oursMs = msSince(t0);
-    // The first second tries both ways of turning sprites; then only the faster.
-    bool trying = ++frames <= 60;
-    if (!trying) f.ours.push_back(oursMs);
-    double geo = sum(f.geometry), ex = sum(f.copyEx);
-    if (trying || geo <= ex) {
-      auto t1 = Clock::now();
-      byGeometry.draw(list);
-      finish(sdl);
-      (trying ? f.geometry : f.floor).push_back(msSince(t1));
-    }
-    if (trying || ex < geo) {
-      auto t2 = Clock::now();
-      byCopyEx.draw(list);
-      finish(sdl);
-      (trying ? f.copyEx : f.floor).push_back(msSince(t2));
-    }
-    f.calls += list.size();
+    // What the frame shows, as the plain program's own sprite list (not timed).
+    auto items = bench_floor::visibleItems(e);
+    f.floorItems += items.size();
+    floor.settle(items);
+    inTurn(
+        oursFirst,
+        [&] {
+          auto t0 = Clock::now();
+          renderer.draw();
+          finish(sdl);
+          f.ours.push_back(msSince(t0));
+        },
+        [&] {
+          auto t0 = Clock::now();
+          floor.draw(items);
+          finish(sdl);
+          f.floor.push_back(msSince(t0));
+        });
   }
-  f.copyExFaster = sum(f.copyEx) < sum(f.geometry);
+  f.turning = floor.turning();
   return f;
 }
 
 void report(const char* name, const Figures& f) {
-  // The floor turns sprites whichever way this renderer does faster.
-  const auto& floor = f.floor;
   std::printf(
-      "%s: %zu frames, %.0f draw calls a frame; the floor turns sprites with %s (first second p50: "
-      "geometry %.2f ms, RenderCopyEx %.2f ms)\n",
-      name, f.ours.size(), double(f.calls) / double(f.ours.size() + 60),
-      f.copyExFaster ? "RenderCopyEx" : "geometry", percentile(f.geometry, 50), percentile(f.copyEx, 50));
+      "range draw %s: %zu frames; the first frame: the engine draws %zu things, the floor %zu; the floor "
+      "draws "
+      "%.0f a frame and turns sprites by %s\n",
+      name, f.ours.size(), f.engineCalls, f.floorFirst, double(f.floorItems) / double(f.ours.size()),
+      f.turning.c_str());
   for (double p : {50.0, 99.0}) {
-    double o = percentile(f.ours, p), b = percentile(floor, p);
+    double o = percentile(f.ours, p), b = percentile(f.floor, p);
     std::printf("range draw %s p%.0f: ours %.3f ms, baseline %.3f ms, ratio %.2f%s\n", name, p, o, b, o / b,
                 p == 99 ? " (target <= 1.15)" : "");
   }

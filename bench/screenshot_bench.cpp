@@ -1,6 +1,7 @@
 // Screenshots of Setup 1 at rest and in play (a shot every 100 ms), one every 250 ms:
-// the engine's saveScreenshot against a plain SDL program that draws the same
-// recorded frame with a software renderer it keeps and writes it with IMG_SavePNG.
+// the engine's saveScreenshot against a plain SDL program that draws the picture
+// the frame shows (picture_floor.h) with a software renderer it keeps and writes
+// it with IMG_SavePNG.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <unistd.h>
@@ -8,10 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "bare_floor.h"
-#include "engine/random.h"
 #include "engine/screenshot.h"
 #include "range_bench_common.h"
+#include "visible_items.h"
 
 using namespace range_bench;
 
@@ -31,11 +31,7 @@ Case measure(bool shooting, const std::filesystem::path& dir) {
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1024, 600, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
   {
-    // Records what each frame draws, for the plain program to draw.
-    eng::Renderer recorder(sdl, e);
-    bench_floor::BareFloor floor(sdl, e.options().assetsDir + "/images", false);
-    eng::DrawList list;
-    recorder.recordInto(&list);
+    bench_floor::PictureFloor floor(sdl, e.options().assetsDir + "/images");
     ShotScript script(e.now());
     std::string ourFile = (dir / "ours.png").string(), bareFile = (dir / "bare.png").string();
     for (int i = 0; i < 40; ++i) {
@@ -60,10 +56,11 @@ Case measure(bool shooting, const std::filesystem::path& dir) {
       auto t2 = Clock::now();
       eng::writePng(frame, ourFile);
       c.png.push_back(msSince(t2));
-      list.clear();
-      recorder.draw();
+      auto items = bench_floor::visibleItems(e);  // the plain program's own sprite list
+      if (i == 0) floor.preload(items);
+      floor.settle(items);
       auto t3 = Clock::now();
-      floor.draw(list);
+      floor.draw(items);
       SDL_RenderPresent(sdl);
       IMG_SavePNG(target, bareFile.c_str());
       if (i > 0) c.bare.push_back(msSince(t3));

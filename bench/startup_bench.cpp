@@ -1,7 +1,9 @@
-// Start-up to the first frame: the real game against the plainest SDL program
-// that opens a window and shows one picture (bare_window). Each side is a fresh
-// process, timed from spawn until it reports its first frame on standard output;
-// the two alternate so that a busy machine slows them alike.
+// Start-up: whole processes, timed from spawn to exit, each told to quit after its
+// first present. The real game against a plain SDL program that shows the same
+// first frame (bare_first_frame: the main screen's images, shapes and label, one
+// present, quit), with a bare window showing one picture (bare_window) beside them
+// for reference. The programs take turns in each round, so that a busy machine
+// slows them alike. Headless there is no picture to match: the game's time alone.
 //
 //   startup_bench [--headless] [--rounds N] [--game PROGRAM]
 // A window needs a display: run it under xvfb-run -a when there is none.
@@ -18,7 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "picture_file.h"
 #include "range_bench_common.h"
+#include "visible_items.h"
 
 extern char** environ;
 
@@ -27,9 +31,9 @@ namespace {
 namespace fs = std::filesystem;
 using range_bench::Clock;
 
-// Runs argv with extra environment; returns milliseconds from spawn to the line
-// "first frame presented", or a negative number when it never came.
-double timeToFirstFrame(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+// Runs argv with extra environment; returns milliseconds from spawn to exit, or a
+// negative number when it failed or never reported its first frame.
+double timeToExit(const std::vector<std::string>& args, const std::vector<std::string>& env) {
   std::vector<std::string> envStore = env;
   for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
   std::vector<char*> argv, envp;
@@ -56,22 +60,38 @@ double timeToFirstFrame(const std::vector<std::string>& args, const std::vector<
     std::fprintf(stderr, "startup_bench: cannot run %s: %s\n", argv[0], std::strerror(err));
     return -1;
   }
-  double ms = -1;
   std::string seen;
   char buf[4096];
   ssize_t n = 0;
-  while ((n = read(out[0], buf, sizeof buf)) > 0) {
-    seen.append(buf, static_cast<size_t>(n));
-    if (ms < 0 && seen.find("first frame presented\n") != std::string::npos) ms = range_bench::msSince(t0);
-  }
+  while ((n = read(out[0], buf, sizeof buf)) > 0) seen.append(buf, static_cast<size_t>(n));
   close(out[0]);
   int status = 0;
   waitpid(pid, &status, 0);
+  double ms = range_bench::msSince(t0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "startup_bench: %s ended with status %d\n", argv[0], status);
     return -1;
   }
+  if (seen.find("first frame presented\n") == std::string::npos) {
+    std::fprintf(stderr, "startup_bench: %s never reported its first frame\n", argv[0]);
+    return -1;
+  }
   return ms;
+}
+
+// The main screen's first frame, as the plain program is to draw it: the game's
+// own start made in this process, headless, and its picture written to path.
+bool writeFirstFrame(const std::string& docs, const std::string& path) {
+  eng::Engine engine(range_bench::gameOptions());
+  app::LaunchOptions launch;
+  launch.docsDir = docs;
+  launch.probeHost = "127.0.0.1";
+  launch.probePort = 9;
+  auto game = app::start(engine, launch);
+  bench_floor::Picture p{engine.content().pixelWidth, engine.content().pixelHeight,
+                         bench_floor::visibleItems(engine)};
+  std::printf("startup: the first frame shows %zu things\n", p.items.size());
+  return bench_floor::writePicture(path, p);
 }
 
 }  // namespace
@@ -107,12 +127,17 @@ int main(int argc, char** argv) {
   const std::string docs = docsTemplate;
   const std::string assets = eng::findAssets(app::gameInfo(), "");
 
+  const std::string picture = docs + "/first-frame.txt";
+  if (!headless && !writeFirstFrame(docs, picture)) {
+    std::fprintf(stderr, "startup_bench: cannot write %s\n", picture.c_str());
+    return 1;
+  }
   std::vector<std::string> game = {gameProgram, "--docs", docs, "--probe", "127.0.0.1:9"};
+  std::vector<std::string> same = {PLINKAROO_BARE_FIRST_FRAME, assets + "/images", picture};
   std::vector<std::string> bare = {PLINKAROO_BARE_WINDOW, assets + "/images/bricks.png"};
   std::vector<std::string> env = {"PLINKAROO_FIRST_FRAME_EXIT=1"};
   if (headless) {
     game.push_back("--headless");
-    bare.push_back("--headless");
     env.push_back("SDL_VIDEODRIVER=dummy");
     env.push_back("SDL_AUDIODRIVER=dummy");
   } else {
@@ -121,25 +146,32 @@ int main(int argc, char** argv) {
       unsetenv("SDL_VIDEODRIVER");
   }
 
-  std::vector<double> ours, base;
+  // Round -1 warms the file cache; each round turns the order by one.
+  std::vector<std::vector<std::string>*> programs = {&game};
+  if (!headless) programs = {&game, &same, &bare};
+  std::vector<std::vector<double>> times(programs.size());
   bool failed = false;
-  for (int r = -1; r < rounds && !failed; ++r) {  // round -1 warms the file cache
-    double g = timeToFirstFrame(game, env);
-    double b = timeToFirstFrame(bare, env);
-    failed = g < 0 || b < 0;
-    if (r >= 0) {
-      ours.push_back(g);
-      base.push_back(b);
+  for (int r = -1; r < rounds && !failed; ++r)
+    for (size_t k = 0; k < programs.size() && !failed; ++k) {
+      size_t which = (k + static_cast<size_t>(r + 1)) % programs.size();
+      double ms = timeToExit(*programs[which], env);
+      failed = ms < 0;
+      if (r >= 0) times[which].push_back(ms);
     }
-  }
   fs::remove_all(docs);
   if (failed) return 1;
 
-  double o50 = range_bench::percentile(ours, 50), b50 = range_bench::percentile(base, 50);
-  const char* mode = headless ? "headless" : "window";
-  std::printf("startup %s: %d rounds, spawn to first frame (p50); baseline: bare SDL program, one picture\n",
-              mode, rounds);
-  std::printf("startup %s first frame: ours %.1f ms, baseline %.1f ms, ratio %.2f%s\n", mode, o50, b50,
-              b50 > 0 ? o50 / b50 : 0.0, headless ? "" : " (target at most 1.15)");
+  double o50 = range_bench::percentile(times[0], 50);
+  if (headless) {
+    std::printf("startup headless: %d rounds, spawn to exit after the first frame (p50)\n", rounds);
+    std::printf("startup headless, spawn to exit: ours %.1f ms\n", o50);
+    return 0;
+  }
+  double s50 = range_bench::percentile(times[1], 50), b50 = range_bench::percentile(times[2], 50);
+  std::printf("startup window: %d rounds, spawn to exit after the first present (p50)\n", rounds);
+  std::printf(
+      "startup window, spawn to exit: ours %.1f ms, baseline %.1f ms (plain SDL, the same first frame), "
+      "ratio %.2f (target at most 1.15); for reference a bare SDL window with one picture %.1f ms\n",
+      o50, s50, s50 > 0 ? o50 / s50 : 0.0, b50);
   return 0;
 }

@@ -1,8 +1,9 @@
 // The real game in a window on the real clock, fed a fixed seeded stream of
 // clicks, for Setup 1, Setup 16, Balloon Toss and Toss 100: frames shown per
-// second and draw + present times. Beside it the floor: the frames' recorded draw
-// lists drawn by a plain SDL program (bare_floor.h) in the same window, paced the
-// same way. Needs a display: scripts/bench runs it under xvfb-run.
+// second and draw + present times. Beside it the floor: the picture each frame
+// shows drawn by a plain SDL program (picture_floor.h) in the same window, in
+// quarter-second blocks that alternate with the game's own. Needs a display:
+// scripts/bench runs it under xvfb-run.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -11,14 +12,13 @@
 #include <random>
 
 #include "app/main.h"
-#include "bare_floor.h"
 #include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/random.h"
 #include "engine/runner.h"
 #include "engine/window.h"
 #include "range_bench_common.h"
+#include "visible_items.h"
 
 namespace {
 
@@ -27,16 +27,12 @@ using range_bench::msSince;
 using range_bench::percentile;
 
 constexpr double kPlayMs = 6000;
-constexpr double kBlockMs = 1500;
+constexpr long kBlockSteps = 15;  // a quarter of a second of frames, each side in turn
 
 struct Timing {
   std::vector<double> drawPresent;
   double seconds = 0;
   double fps() const { return static_cast<double>(drawPresent.size()) / seconds; }
-  void add(const Timing& t) {
-    drawPresent.insert(drawPresent.end(), t.drawPresent.begin(), t.drawPresent.end());
-    seconds += t.seconds;
-  }
 };
 
 // Clicks on the play area, at seeded places and intervals, as SDL mouse events.
@@ -77,44 +73,9 @@ class Clicks {
   int x_ = 0, y_ = 0;
 };
 
-// The window loop of the game itself: fixed 60 Hz steps on the real clock, one
-// draw + present per pass. `step` runs one frame and returns false to stop;
-// `frame` draws and presents. The seconds run from the first step to the one that
-// stops: as many frame periods as frames were due.
-template <typename Step, typename Frame>
-Timing paced(Step step, Frame frame) {
-  Timing t;
-  Uint64 freq = SDL_GetPerformanceFrequency();
-  Uint64 start = 0, last = SDL_GetPerformanceCounter();
-  double pending = 0;
-  for (;;) {
-    Uint64 now = SDL_GetPerformanceCounter();
-    pending += static_cast<double>(now - last) * 1000.0 / static_cast<double>(freq);
-    last = now;
-    int steps = 0;
-    while (pending >= eng::Engine::kFrameMs && steps < 5) {
-      if (!start) start = SDL_GetPerformanceCounter();
-      if (!step()) {
-        t.seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);
-        return t;
-      }
-      pending -= eng::Engine::kFrameMs;
-      ++steps;
-    }
-    if (steps == 5) pending = 0;
-    if (steps > 0) {
-      auto t0 = Clock::now();
-      frame();
-      t.drawPresent.push_back(msSince(t0));
-    }
-    double wait = eng::Engine::kFrameMs - pending;
-    if (wait > 1) SDL_Delay(static_cast<Uint32>(wait));
-  }
-}
-
 void report(const std::string& scene, const Timing& ours, const Timing& floor) {
-  std::printf("window %s: %zu frames shown in %.1f s, the floor %zu\n", scene.c_str(),
-              ours.drawPresent.size(), ours.seconds, floor.drawPresent.size());
+  std::printf("window %s: %zu frames shown in %.1f s, the floor %zu in %.1f s\n", scene.c_str(),
+              ours.drawPresent.size(), ours.seconds, floor.drawPresent.size(), floor.seconds);
   std::printf("window %s fps: ours %.1f, baseline %.1f, ratio %.2f (target 60 held)\n", scene.c_str(),
               ours.fps(), floor.fps(), ours.fps() / floor.fps());
   for (double p : {50.0, 99.0}) {
@@ -125,70 +86,75 @@ void report(const std::string& scene, const Timing& ours, const Timing& floor) {
 }
 
 void run(const std::string& scene, unsigned seed, const std::string& docs) {
-  eng::EngineOptions eo;
+  eng::EngineOptions eo = range_bench::gameOptions();
   eo.headless = false;
   eo.seed = seed;
-  eo.assetsDir = eng::findAssets(app::gameInfo(), "");
-  eo.device.platformName = "Linux";
-  app::useGameNames(eo);
   eng::Engine engine(eo);
   app::LaunchOptions launch;
   launch.firstScene = scene;
   launch.docsDir = docs;
   std::unique_ptr<app::App> game = app::start(engine, launch);
-  std::vector<eng::DrawList> frames;
-  Timing ours, floor;
+  Timing sides[2];  // the game's own frames, then the floor's
   {
     eng::Window window(engine, 1024, 600);
     auto purge = engine.onGarbage([&window] { window.renderer().purgeUnused(); });
     window.present();
     Uint32 id = SDL_GetWindowID(window.sdlWindow());
     Clicks clicks(seed);
-    eng::DrawList list;
-    window.renderer().recordInto(&list);
     SDL_Renderer* sdl = SDL_GetRenderer(window.sdlWindow());
-    bench_floor::BareFloor bare(sdl, eo.assetsDir + "/images", false);
-    // Blocks of play, each followed by the floor drawing the block's frames, so
-    // that both see much the same load on a shared machine.
-    for (double blockEnd = kBlockMs; blockEnd <= kPlayMs + 1; blockEnd += kBlockMs) {
-      frames.clear();
-      bool open = true;
-      Timing block = paced(
-          [&] {
-            // One recorded frame per engine step, outside the timed draw; a step
-            // that was not drawn repeats the last picture.
-            if (!list.empty())
-              frames.push_back(std::move(list));
-            else if (!frames.empty())
-              frames.push_back(frames.back());
-            list.clear();
-            clicks.due(engine.now(), id);
-            open = window.pumpEvents() && !engine.device().exitRequested;
-            if (!open || engine.now() >= blockEnd) return false;
-            engine.runFrame();
-            return true;
-          },
-          [&] { window.present(); });
-      if (!list.empty()) frames.push_back(std::move(list));
-      list.clear();
-      ours.add(block);
-      if (!open) break;
-      for (const auto& f : frames) bare.preload(f);  // its textures loaded before timing
-      size_t next = 0;
-      // One recorded frame per step, as the game ran one engine frame per step.
-      floor.add(paced([&] { return next < frames.size() ? (++next, true) : false; },
-                      [&] {
-                        bare.draw(frames[next - 1]);
-                        SDL_RenderPresent(sdl);
-                      }));
-      window.present();  // the game's own picture back before it goes on
+    bench_floor::PictureFloor bare(sdl, eo.assetsDir + "/images");
+    bare.preload(bench_floor::visibleItems(engine));
+    // The game's own window loop: fixed 60 Hz steps on the real clock, one draw +
+    // present per pass. Short blocks of frames alternate between the game's
+    // renderer and the floor, so both see the same load on a shared machine.
+    Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter(), passStart = last;
+    double pending = 0;
+    long steps = 0;
+    bool open = true;
+    while (open && engine.now() < kPlayMs) {
+      Uint64 now = SDL_GetPerformanceCounter();
+      pending += static_cast<double>(now - last) * 1000.0 / static_cast<double>(freq);
+      last = now;
+      int n = 0;
+      while (pending >= eng::Engine::kFrameMs && n < 5 && open) {
+        clicks.due(engine.now(), id);
+        open = window.pumpEvents() && !engine.device().exitRequested;
+        if (!open) break;
+        engine.runFrame();
+        pending -= eng::Engine::kFrameMs;
+        ++n;
+        ++steps;
+      }
+      if (n == 5) pending = 0;
+      Timing& side = sides[(steps / kBlockSteps) % 2];
+      if (n > 0) {
+        if (&side == &sides[0]) {
+          auto t0 = Clock::now();
+          window.present();
+          side.drawPresent.push_back(msSince(t0));
+        } else {
+          auto items = bench_floor::visibleItems(engine);  // the plain program's sprite list
+          bare.settle(items);
+          auto t0 = Clock::now();
+          bare.draw(items);
+          SDL_RenderPresent(sdl);
+          side.drawPresent.push_back(msSince(t0));
+        }
+      }
+      double wait = eng::Engine::kFrameMs - pending;
+      if (wait > 1) SDL_Delay(static_cast<Uint32>(wait));
+      Uint64 end = SDL_GetPerformanceCounter();
+      side.seconds += static_cast<double>(end - passStart) / static_cast<double>(freq);
+      passStart = end;
     }
-    window.renderer().recordInto(nullptr);
     purge.reset();
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl, &info);
     std::printf("window %s: renderer %s\n", scene.c_str(), info.name);
   }
+  const Timing& ours = sides[0];
+  const Timing& floor = sides[1];
   game.reset();
   report(scene, ours, floor);
 }
