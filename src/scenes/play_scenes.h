@@ -1,5 +1,6 @@
 // The play scenes, one row each: the scene's name, its button in the tab menu, the
-// loading scene that leads to it and the factory that builds it. The tab menu, the
+// loading scene that leads to it, the factory that builds it and the images its
+// first frames draw. The tab menu, the
 // loading scenes and the app's scene registry all read this one table.
 #pragma once
 
@@ -28,12 +29,17 @@ struct PlayScene {
   const char* loadingScene;
   MenuButton button;
   PlaySceneFactory make;
+  // Beside those of every range scene (sceneImages adds them).
+  std::vector<std::string> images;
 };
 
 // The 24, in the tab menu's order.
 const std::vector<PlayScene>& playScenes();
 // The row of a play scene, or null.
 const PlayScene* findPlayScene(const std::string& name);
+// The image files a play scene draws when it starts and at its first shot: what
+// its loading scene has decoded ahead.
+std::vector<std::string> sceneImages(const PlayScene& row);
 
 // Adds every play scene to a scene manager, each built with ctx.
 void addPlayScenes(eng::SceneManager& scenes, const range::RangeContext& ctx);
