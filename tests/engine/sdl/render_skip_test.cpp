@@ -31,7 +31,8 @@ struct Case {
 class RenderSkipTest : public ::testing::Test {
  protected:
   RenderSkipTest()
-      : dir_(fs::temp_directory_path() / ("plinkaroo-skip-" + std::to_string(::getpid()))), engine_(options(dir_)) {
+      : dir_(fs::temp_directory_path() / ("plinkaroo-skip-" + std::to_string(::getpid()))),
+        engine_(options(dir_)) {
     eng::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888));
     SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 200, 40, 90, 255));
     IMG_SavePNG(s.get(), (dir_ / "images" / "pink.png").string().c_str());
@@ -93,8 +94,8 @@ class RenderSkipTest : public ::testing::Test {
 int rowsThatDiffer(SDL_Surface* a, SDL_Surface* b) {
   int n = 0;
   for (int y = 0; y < a->h; ++y)
-    n += std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch, static_cast<Uint8*>(b->pixels) + y * b->pitch,
-                     static_cast<size_t>(a->w) * 4) != 0;
+    n += std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch,
+                     static_cast<Uint8*>(b->pixels) + y * b->pitch, static_cast<size_t>(a->w) * 4) != 0;
   return n;
 }
 
