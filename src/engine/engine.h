@@ -131,6 +131,12 @@ class Engine {
   ListenerHandle onGarbage(std::function<void()> fn) { return garbageListeners_.add(std::move(fn)); }
   int garbageCollections() const { return gcCount_; }
 
+  // Image files (names under images/) that will be drawn soon, such as the next
+  // scene's: a window decodes them ahead; headless runs draw nothing and ignore it.
+  void imagesSoon(const std::vector<std::string>& files) { soonListeners_.call(files); }
+  using ImagesFn = std::function<void(const std::vector<std::string>&)>;
+  ListenerHandle onImagesSoon(ImagesFn fn) { return soonListeners_.add(std::move(fn)); }
+
   // What a back end keeps for this engine (the off-screen renderer screenshots
   // draw with): one T, made from the engine on first use, dropped with the engine
   // while its services still exist.
@@ -175,6 +181,7 @@ class Engine {
   Random random_;
   int gcCount_ = 0;
   ListenerList<std::function<void()>> garbageListeners_;
+  ListenerList<ImagesFn> soonListeners_;
   std::vector<std::pair<std::string, std::function<nlohmann::json()>>> dumpSections_;
   struct Command {
     int id;

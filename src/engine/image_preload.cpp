@@ -69,12 +69,14 @@ void ImagePreload::decode(Slot& slot) {
   decoded_.notify_all();
 }
 
-bool ImagePreload::take(const std::string& path, SDL_Surface*& surface, std::string& error) {
+bool ImagePreload::take(const std::string& path, SDL_Surface*& surface, std::string& error, bool wait) {
   auto it = byPath_.find(path);
   if (it == byPath_.end()) return false;
   Slot& slot = *it->second;
+  if (!wait && !slot.claimed) return false;
   if (!slot.claimed.exchange(true)) decode(slot);
   std::unique_lock lock(mutex_);
+  if (!wait && !slot.done) return false;
   decoded_.wait(lock, [&] { return slot.done; });
   if (slot.taken) return false;
   slot.taken = true;

@@ -28,8 +28,9 @@ class ImagePreload {
   // Hands over the decoded surface of a path given above (the caller frees it),
   // waiting while a worker is still on it, or decoding it here when none has
   // started. A failed decode gives a null surface and IMG_GetError's text in
-  // `error`. False for a path not given, or one already taken.
-  bool take(const std::string& path, SDL_Surface*& surface, std::string& error);
+  // `error`. False for a path not given, or one already taken; without `wait`, also
+  // for one not decoded yet (it is left to the workers).
+  bool take(const std::string& path, SDL_Surface*& surface, std::string& error, bool wait = true);
 
  private:
   struct Slot {

@@ -75,15 +75,43 @@ void Renderer::draw() {
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
   SDL_RenderClear(sdl_);
+  if (SDL_GetRendererOutputSize(sdl_, &targetW_, &targetH_) != 0) targetW_ = targetH_ = 0;
   Affine screen = engine_.content().pixelTransform();
   drawNode(engine_.stage(), screen, 1);
   drawNode(engine_.overlay(), screen, 1);
-  preload_.reset();
+  adoptDecoded();
+}
+
+void Renderer::preload(const std::vector<std::string>& files) {
+  for (auto& entry : images_) entry.second.awaited = false;
+  soon_.clear();
+  std::vector<std::string> paths;
+  for (const std::string& file : files) {
+    if (images_.count(file) || std::find(soon_.begin(), soon_.end(), file) != soon_.end()) continue;
+    soon_.push_back(file);
+    paths.push_back(engine_.imagePath(file));
+  }
+  preload_ = soon_.empty() ? nullptr : std::make_shared<ImagePreload>(paths);
+}
+
+void Renderer::adoptDecoded() {
+  std::erase_if(soon_, [this](const std::string& file) {
+    if (images_.count(file)) return true;  // drawn already, from the preload
+    SDL_Surface* s = nullptr;
+    std::string error;
+    if (!preload_ || !preload_->take(engine_.imagePath(file), s, error, false)) return false;
+    Cached& c = images_[file] = loadedImage(file, s, error);
+    c.lastUsed = frame_;
+    c.awaited = true;
+    return true;
+  });
+  // A preload handed over for one frame goes with it.
+  if (soon_.empty()) preload_.reset();
 }
 
 void Renderer::purgeUnused(int frames) {
   long keepFrom = frame_ - std::max(frames, 1) + 1;
-  std::erase_if(images_, [&](const auto& e) { return e.second.lastUsed < keepFrom; });
+  std::erase_if(images_, [&](const auto& e) { return e.second.lastUsed < keepFrom && !e.second.awaited; });
   std::erase_if(texts_, [&](const auto& e) { return e.second.lastUsed < keepFrom; });
 }
 
@@ -127,6 +155,8 @@ void Renderer::drawRect(const RectShape& r, const Affine& m, double alpha) {
 
 void Renderer::drawCircle(const CircleShape& circle, const Affine& m, double alpha) {
   if (!circle.hasFill || circle.radius <= 0) return;
+  // The rim's points lie on the circle, so within its square's bounds.
+  if (offTarget(m.mapBounds(circle.localBounds()))) return;
   SDL_Color c{circle.fill.r, circle.fill.g, circle.fill.b, channel(circle.fill.a * alpha)};
   // Enough segments that the edge looks round at the size drawn.
   double px = circle.radius * axisScale(m);
@@ -181,9 +211,19 @@ void Renderer::drawText(const Text& t, const Affine& m, double alpha) {
            t.blend, record_ ? &call : nullptr);
 }
 
+bool Renderer::offTarget(const Bounds& px) const {
+  // A pixel's margin past each edge: whatever the rasteriser's rules, a shape
+  // that far out lights no pixel of the target.
+  constexpr double kMargin = 1;
+  if (!skipOffTarget_ || targetW_ <= 0 || targetH_ <= 0) return false;
+  return px.xMax <= -kMargin || px.yMax <= -kMargin || px.xMin >= targetW_ + kMargin ||
+         px.yMin >= targetH_ + kMargin;
+}
+
 void Renderer::drawQuad(const Bounds& b, const Affine& m, SDL_Color color, Tex tex, BlendMode blend,
                         DrawCall* call) {
   if (b.empty()) return;
+  if (offTarget(m.mapBounds(b))) return;
   SDL_Vertex v[4] = {
       vertex(m.apply({b.xMin, b.yMin}), color, 0, 0), vertex(m.apply({b.xMax, b.yMin}), color, 1, 0),
       vertex(m.apply({b.xMax, b.yMax}), color, 1, 1), vertex(m.apply({b.xMin, b.yMax}), color, 0, 1)};
@@ -223,14 +263,20 @@ Renderer::Tex Renderer::imageTexture(const std::string& file) {
       s = IMG_Load(path.c_str());
       if (!s) error = IMG_GetError();
     }
-    bool decoded = s != nullptr;
-    Cached c = cache(s);
-    if (!c.texture && engine_.backEnd<UnloadableImages>().reported.insert(file).second)
-      console().line("image: cannot load " + path + ": " + (decoded ? IMG_GetError() : error));
-    it = images_.emplace(file, std::move(c)).first;
+    it = images_.emplace(file, loadedImage(file, s, error)).first;
   }
   it->second.lastUsed = frame_;
+  it->second.awaited = false;
   return {it->second.texture.get(), it->second.opaque};
+}
+
+Renderer::Cached Renderer::loadedImage(const std::string& file, SDL_Surface* s, const std::string& error) {
+  bool decoded = s != nullptr;
+  Cached c = cache(s);
+  if (!c.texture && engine_.backEnd<UnloadableImages>().reported.insert(file).second)
+    console().line("image: cannot load " + engine_.imagePath(file) + ": " +
+                   (decoded ? IMG_GetError() : error));
+  return c;
 }
 
 Renderer::Tex Renderer::textTexture(const Text& t, int pixelSize) {

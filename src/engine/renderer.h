@@ -54,17 +54,26 @@ class Renderer {
   // garbage collection).
   void purgeUnused(int frames = 1);
   size_t cachedTextures() const { return images_.size() + texts_.size(); }
-  // While set, every frame appends what it draws to the list (null stops).
+  // While set, every frame appends what it draws to the list (null stops). Items
+  // skipped as wholly outside the target are not drawn, so not recorded.
   void recordInto(DrawList* list) { record_ = list; }
+  // Whether items whose pixels all lie outside the target are skipped (the
+  // default); off draws everything, to check the skip changes no pixel.
+  void skipOffTarget(bool on) { skipOffTarget_ = on; }
   // Images decoded ahead of the next frame: the cache takes their surfaces instead
   // of decoding them again. Let go once that frame is drawn.
   void usePreloaded(std::shared_ptr<ImagePreload> images) { preload_ = std::move(images); }
+  // Image files that will be drawn soon: decoded on worker threads from now on,
+  // made into textures by the frames drawn meanwhile, and kept through purges
+  // until first drawn (or until the next call). Files already cached are skipped.
+  void preload(const std::vector<std::string>& files);
 
  private:
   struct Cached {
     TexturePtr texture;  // null for an image that could not be loaded
     long lastUsed = 0;
-    bool opaque = false;  // every texel fully opaque
+    bool opaque = false;   // every texel fully opaque
+    bool awaited = false;  // preloaded and not drawn yet: no purge drops it
   };
   struct Tex {
     SDL_Texture* texture = nullptr;
@@ -77,10 +86,17 @@ class Renderer {
   void drawRect(const RectShape& r, const Affine& m, double alpha);
   void drawCircle(const CircleShape& c, const Affine& m, double alpha);
   void drawText(const Text& t, const Affine& m, double alpha);
+  // True when a shape whose pixel bounds are these cannot touch the target.
+  bool offTarget(const Bounds& pixels) const;
   void drawQuad(const Bounds& local, const Affine& m, SDL_Color color, Tex tex, BlendMode blend,
                 DrawCall* call = nullptr);
   // Makes the texture of a loaded surface, which it frees.
   Cached cache(SDL_Surface* s);
+  // The cache entry of an image file from its decoded surface; a null surface is a
+  // failed load, told once with `error` as the reason.
+  Cached loadedImage(const std::string& file, SDL_Surface* s, const std::string& error);
+  // Turns the preloaded files decoded by now into textures, without waiting.
+  void adoptDecoded();
   Tex imageTexture(const std::string& file);
   Tex textTexture(const Text& t, int pixelSize);
 
@@ -88,7 +104,10 @@ class Renderer {
   Engine& engine_;
   long frame_ = 0;
   DrawList* record_ = nullptr;
+  bool skipOffTarget_ = true;
+  int targetW_ = 0, targetH_ = 0;  // the target's pixels, read each frame
   std::shared_ptr<ImagePreload> preload_;
+  std::vector<std::string> soon_;  // files of preload() not made into textures yet
   std::map<std::string, Cached> images_;
   std::map<TextKey, Cached> texts_;
 };

@@ -39,10 +39,12 @@ Window::Window(Engine& engine, int width, int height) : engine_(engine) {
     throw std::runtime_error("cannot open the window: " + why);
   }
   renderer_ = std::make_unique<Renderer>(sdl_, engine_);
+  soon_ = engine_.onImagesSoon([this](const std::vector<std::string>& files) { renderer_->preload(files); });
   updateSize();
 }
 
 Window::~Window() {
+  soon_.reset();
   renderer_.reset();  // textures before the renderer that owns them
   SDL_DestroyRenderer(sdl_);
   SDL_DestroyWindow(window_);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "listeners.h"
 #include "renderer.h"
 
 namespace eng {
@@ -45,6 +46,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
+  ListenerHandle soon_;  // the engine's images-soon, to the renderer
   bool mouseDown_ = false;
   bool quit_ = false;
   std::map<SDL_FingerID, int> fingers_;

@@ -38,6 +38,8 @@ eng::GroupPtr LoadingScene::create() {
   timer_ = e.timers().after(kWaitMs, [&e, target] { e.scenes().go(target, eng::Transition::Crossfade); });
 
   if (pacingStep_) pacingStep_();
+  // The half second it stands is time to decode the play scene's pictures.
+  if (const play::PlayScene* row = play::findPlayScene(target_)) engine_.imagesSoon(play::sceneImages(*row));
   return group;
 }
 

@@ -1,5 +1,6 @@
-// Images decoded ahead of the first frame: handed over once each, taken by the
-// renderer instead of the file, and failures reported as a plain load reports them.
+// Images decoded ahead of the first frame or of the next scene: handed over once
+// each, taken by the renderer instead of the file, and failures reported as a
+// plain load reports them.
 #include "engine/image_preload.h"
 
 #include <SDL_image.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "engine/screenshot.h"
+#include "engine/window.h"
 
 namespace {
 
@@ -160,6 +163,63 @@ TEST_F(ImagePreloadTest, AFailedDecodeLogsOneLineAndDrawsTheMissingImage) {
     const auto& lines = eng::console().lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), want), 1) << want;
   }
+}
+
+// Draws empty frames until the renderer holds `textures`, as the frames of a
+// loading scene would while the workers decode.
+void drawUntilCached(eng::Renderer& r, size_t textures, const std::function<void()>& draw) {
+  for (int i = 0; i < 5000 && r.cachedTextures() < textures; ++i) {
+    draw();
+    SDL_Delay(1);
+  }
+}
+
+TEST_F(ImagePreloadTest, ImagesSoonAreTexturesBeforeTheirFirstFrameAndSurviveAPurge) {
+  writePng("red.png", kRed);
+  writePng("green.png", kGreen);
+  const std::string missing = path("never-there.png");
+  ASSERT_EQ(IMG_Load(missing.c_str()), nullptr);
+  const std::string why = "image: cannot load " + missing + ": " + IMG_GetError();
+
+  eng::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 1024, 600, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
+  ASSERT_NE(sdl, nullptr);
+  {
+    eng::Renderer r(sdl, engine_);
+    r.preload({"red.png", "green.png", "never-there.png", "red.png"});
+    drawUntilCached(r, 3, [&] { r.draw(); });
+    ASSERT_EQ(r.cachedTextures(), 3u);
+    // Gone from the disk, and more frames without them and a garbage collection
+    // before the scene shows them: what is drawn now can only come from the preload.
+    fs::remove(path("red.png"));
+    fs::remove(path("green.png"));
+    r.draw();
+    r.purgeUnused();
+    eng::newImageRect(&engine_.stage(), "red.png", 100, 100, 0, 0);
+    eng::newImageRect(&engine_.stage(), "green.png", 100, 100, 200, 0);
+    eng::newImageRect(&engine_.stage(), "never-there.png", 100, 100, 400, 0);
+    r.draw();
+    EXPECT_TRUE(isColour(at(target.get(), 50, 50), kRed));
+    EXPECT_TRUE(isColour(at(target.get(), 250, 50), kGreen));
+    EXPECT_TRUE(isColour(at(target.get(), 450, 50), kMagenta));
+    const auto& lines = eng::console().lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), why), 1) << why;
+    // Once drawn they are textures like any other: a purge after a frame without
+    // them lets them go.
+    engine_.stage().removeAll();
+    r.draw();
+    r.purgeUnused();
+    EXPECT_EQ(r.cachedTextures(), 0u);
+  }
+  SDL_DestroyRenderer(sdl);
+}
+
+TEST_F(ImagePreloadTest, AWindowDecodesTheImagesTheEngineSaysAreComing) {
+  writePng("soon.png", kBlue);
+  eng::Window w(engine_, 1024, 600);
+  engine_.imagesSoon({"soon.png"});
+  drawUntilCached(w.renderer(), 1, [&] { w.present(); });
+  EXPECT_EQ(w.renderer().cachedTextures(), 1u);
 }
 
 TEST_F(ImagePreloadTest, ImagesToDrawFollowsTheDrawingOrderOnceEach) {

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
 #include "app/app_harness.h"
 #include "scenes/menus/stub_play_scene.h"
 #include "scenes/menus/tab_menu.h"
+#include "scenes/play_scenes.h"
 
 namespace {
 
@@ -181,6 +186,42 @@ TEST(LoadingScenes, PlaySceneIsAskedFor30FramesAfterEntryFromAnyFrame) {
     e.scenes().go("load-target", eng::Transition::None);
     e.advance(1000);
     EXPECT_EQ(builtAt, start + 30);
+  }
+}
+
+// The image files of the shown part of a tree.
+void shownImages(const eng::DisplayObject& obj, std::set<std::string>& out) {
+  if (!obj.visible || obj.alpha <= 0) return;
+  if (auto* img = dynamic_cast<const eng::Image*>(&obj)) out.insert(img->file);
+  if (auto* g = dynamic_cast<const eng::Group*>(&obj))
+    for (const auto& c : g->children()) shownImages(*c, out);
+}
+
+TEST(LoadingScenes, AskAheadForEveryImageTheirPlaySceneShows) {
+  Game g;
+  std::vector<std::string> asked;
+  int asks = 0;
+  auto soon = g.engine->onImagesSoon([&](const std::vector<std::string>& files) {
+    asked = files;
+    ++asks;
+  });
+  const std::filesystem::path images = std::filesystem::path(PLINKAROO_TEST_ASSETS) / "images";
+  for (const auto& row : play::playScenes()) {
+    SCOPED_TRACE(row.name);
+    asks = 0;
+    ASSERT_TRUE(g.engine->scenes().go(row.loadingScene));
+    EXPECT_EQ(asks, 1);  // as the loading scene is built, half a second ahead
+    for (const std::string& file : asked) EXPECT_TRUE(std::filesystem::exists(images / file)) << file;
+    // From the play scene's first frame until the loading scene has gone.
+    std::set<std::string> shown;
+    for (double t = 0; t < 1100; t += eng::Engine::kFrameMs) {
+      g.frame();
+      if (g.scene() == row.name) shownImages(g.engine->stage(), shown);
+    }
+    ASSERT_EQ(g.scene(), row.name);
+    EXPECT_EQ(asks, 1);
+    for (const std::string& file : shown)
+      EXPECT_TRUE(std::count(asked.begin(), asked.end(), file)) << file << " not asked for";
   }
 }
 
