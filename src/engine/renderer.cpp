@@ -94,12 +94,18 @@ void Renderer::preload(const std::vector<std::string>& files) {
   preload_ = soon_.empty() ? nullptr : std::make_shared<ImagePreload>(paths);
 }
 
-void Renderer::adoptDecoded() {
-  std::erase_if(soon_, [this](const std::string& file) {
+void Renderer::finishPreload() {
+  adoptDecoded(true);
+  soon_.clear();
+  preload_.reset();
+}
+
+void Renderer::adoptDecoded(bool wait) {
+  std::erase_if(soon_, [this, wait](const std::string& file) {
     if (images_.count(file)) return true;  // drawn already, from the preload
     SDL_Surface* s = nullptr;
     std::string error;
-    if (!preload_ || !preload_->take(engine_.imagePath(file), s, error, false)) return false;
+    if (!preload_ || !preload_->take(engine_.imagePath(file), s, error, wait)) return false;
     Cached& c = images_[file] = loadedImage(file, s, error);
     c.lastUsed = frame_;
     c.awaited = true;

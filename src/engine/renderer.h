@@ -67,6 +67,9 @@ class Renderer {
   // made into textures by the frames drawn meanwhile, and kept through purges
   // until first drawn (or until the next call). Files already cached are skipped.
   void preload(const std::vector<std::string>& files);
+  // Waits for the preload's workers to end, taking what they decoded (before
+  // something that may fork, which no other thread of ours may overlap).
+  void finishPreload();
 
  private:
   struct Cached {
@@ -95,8 +98,8 @@ class Renderer {
   // The cache entry of an image file from its decoded surface; a null surface is a
   // failed load, told once with `error` as the reason.
   Cached loadedImage(const std::string& file, SDL_Surface* s, const std::string& error);
-  // Turns the preloaded files decoded by now into textures, without waiting.
-  void adoptDecoded();
+  // Turns the preloaded files decoded by now into textures; with `wait`, all of them.
+  void adoptDecoded(bool wait = false);
   Tex imageTexture(const std::string& file);
   Tex textTexture(const Text& t, int pixelSize);
 

@@ -214,6 +214,33 @@ TEST_F(ImagePreloadTest, ImagesSoonAreTexturesBeforeTheirFirstFrameAndSurviveAPu
   SDL_DestroyRenderer(sdl);
 }
 
+// Threads of this process, from the kernel's own list.
+size_t threadCount() {
+  size_t n = 0;
+  for (auto& e : fs::directory_iterator("/proc/self/task")) n += e.is_directory() ? 1 : 0;
+  return n;
+}
+
+TEST_F(ImagePreloadTest, FinishingAPreloadLeavesNoWorkerRunningAndKeepsWhatItDecoded) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 24; ++i) {
+    files.push_back("big" + std::to_string(i) + ".png");
+    writePng(files.back(), kBlue, SDL_PIXELFORMAT_ARGB8888, 512, 512);
+  }
+  eng::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 1024, 600, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
+  ASSERT_NE(sdl, nullptr);
+  {
+    eng::Renderer r(sdl, engine_);
+    size_t before = threadCount();
+    r.preload(files);
+    r.finishPreload();
+    EXPECT_LE(threadCount(), before);  // fewer if a thread of another test ended meanwhile
+    EXPECT_EQ(r.cachedTextures(), files.size());
+  }
+  SDL_DestroyRenderer(sdl);
+}
+
 TEST_F(ImagePreloadTest, AWindowDecodesTheImagesTheEngineSaysAreComing) {
   writePng("soon.png", kBlue);
   eng::Window w(engine_, 1024, 600);
