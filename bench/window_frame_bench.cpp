@@ -81,7 +81,7 @@ void report(const std::string& scene, const Timing& ours, const Timing& floor) {
   for (double p : {50.0, 99.0}) {
     double o = percentile(ours.drawPresent, p), b = percentile(floor.drawPresent, p);
     std::printf("window %s draw+present p%.0f: ours %.3f ms, baseline %.3f ms, ratio %.2f%s\n", scene.c_str(),
-                p, o, b, o / b, p == 99 ? " (target <= 1.15)" : "");
+                p, o, b, o / b, p == 99 ? " (target <= 1.10)" : "");
   }
 }
 
