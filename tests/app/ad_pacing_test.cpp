@@ -69,6 +69,7 @@ TEST_F(AdPacingTest, AdShowsAsAPlaceholderAndClosesOnItsOwn) {
   g->advance(eng::Ads::kEventDelayMs + 50);
   EXPECT_EQ(g->app->ads().showing(), 1u);
   EXPECT_TRUE(g->engine->modalShowing());
+  EXPECT_TRUE(g->app->ads().dump()["showOptions"]["wren"].is_null()) << "the fall-back is not asked";
   g->advance(eng::Ads::kHeadlessCloseMs);
   EXPECT_EQ(g->app->ads().showing(), 0u);
   EXPECT_EQ(g->app->store().number("adCount"), 0);
@@ -117,6 +118,8 @@ TEST_F(AdPacingTest, PrimaryFailureFallsBackAndItsEndResetsTheCount) {
   g->advance(eng::Ads::kEventDelayMs + 50);
   EXPECT_EQ(fallbackRequests(), 1);
   EXPECT_EQ(g->app->ads().showing(), 1u);
+  // The fall-back is asked to show with the device's back button disabled.
+  EXPECT_EQ(g->app->ads().dump()["showOptions"]["wren"], (nlohmann::json{{"backButtonDisabled", true}}));
   EXPECT_EQ(g->app->store().number("adCount"), 6);
   g->advance(eng::Ads::kHeadlessCloseMs);
   EXPECT_EQ(g->app->store().number("adCount"), 0);

@@ -79,6 +79,28 @@ TEST_F(BalloonPop, ABulletPopsTheBalloonWithABurstFromItsCentre) {
   EXPECT_FALSE(emitter().started());
 }
 
+TEST_F(BalloonPop, SparksFlyAt250AtTwiceTheScaleAndBrake) {
+  auto b = balloon(300, 200);
+  hit(b, bullet());
+  const double cx = emitter().x, cy = emitter().y;
+  const double dt = eng::Engine::kFrameMs / 1000, keep = 1 - 2 * dt;  // speed change -2
+  int seen = 0;
+  for (int f = 0; f < 6; ++f) {
+    w.engine.runFrame();
+    for (const auto& p : w.engine.particles().live()) {
+      // After n updates: speed 250 keep^n; distance 2 x 250 dt (1 + keep + ... + keep^(n-1)).
+      double n = std::round(p.age / eng::Engine::kFrameMs);
+      ASSERT_GE(n, 1);
+      double speed = 250 * std::pow(keep, n);
+      double distance = 2 * 250 * dt * (1 - std::pow(keep, n)) / (1 - keep);
+      EXPECT_NEAR(std::hypot(p.vx, p.vy), speed, 1e-6);
+      EXPECT_NEAR(std::hypot(p.x - cx, p.y - cy), distance, 1e-6);
+      ++seen;
+    }
+  }
+  EXPECT_GT(seen, 0);
+}
+
 TEST_F(BalloonPop, PopsOnceAndOnlyForABulletsFirstContact) {
   auto b = balloon(300, 200);
   auto other = balloon(500, 200);
