@@ -85,6 +85,7 @@ TEST(Setup10Play, EachBombGoesOffAloneUnderItsOwnExplosion) {
     EXPECT_NEAR(b[0]->y, c.cy, 1e-9);
     EXPECT_DOUBLE_EQ(b[0]->xScale, 1.44);  // 44 + 100
     EXPECT_EQ(w.plays("explosion.wav"), 1);
+    EXPECT_TRUE(w.playedOnce());
     EXPECT_EQ(s.bulletCount(), 0u);
     for (const auto& other : kBombs)
       if (other.name != c.name) {

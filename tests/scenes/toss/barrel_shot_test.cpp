@@ -86,6 +86,7 @@ TEST_F(BarrelShotTest, EveryCanStartsAtTheMiddleStraightUpWithoutSpin) {
   EXPECT_EQ(first->type, "can");
   EXPECT_EQ(first->name, "can");
   EXPECT_EQ(w.launches(), 1);
+  EXPECT_TRUE(w.playedOnce());
 
   // A can that nothing touches rises about 517 units and is gone before the next.
   double top = 1e9;
