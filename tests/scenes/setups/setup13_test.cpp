@@ -43,6 +43,8 @@ TEST_F(Setup13Test, BuildsTheChainHangingStraightFromTheBar) {
   EXPECT_DOUBLE_EQ(bar->width, 120);
   EXPECT_DOUBLE_EQ(bar->height, 20);
   EXPECT_EQ(bar->fill.r, 0);
+  EXPECT_EQ(bar->fill.g, 0);
+  EXPECT_EQ(bar->fill.b, 0);
   EXPECT_EQ(bar->fill.a, 255);
   EXPECT_EQ(w.body(st->bar).type(), eng::BodyType::Static);
   EXPECT_FALSE(w.body(st->bar).isSensor());

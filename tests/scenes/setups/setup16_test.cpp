@@ -139,6 +139,7 @@ TEST_F(Setup16Test, HitBombExplodesAtOnceThenGivesWayToItsCircle) {
   EXPECT_EQ(circle->myName, "circle");
   EXPECT_DOUBLE_EQ(circle->radius, 280);
   EXPECT_EQ(circle->fill.a, 0);
+  EXPECT_EQ(circle->fill.r + circle->fill.g + circle->fill.b, 0) << "black";
   EXPECT_DOUBLE_EQ(circle->x, kBombCx[0]);
   EXPECT_DOUBLE_EQ(circle->y, kBombCy[0]);
   auto body = w.body(circle);
