@@ -75,7 +75,9 @@ TEST(SparePrototypes, FloorStandAndCanBlockWhereEachPrototypePutsThem) {
       auto body = physics.bodyOf(found[0]);
       ASSERT_TRUE(body.valid());
       EXPECT_EQ(body.type(), eng::BodyType::Static);
-      EXPECT_NEAR(test_support::materialOf(body, 40).friction, 0.5, 1e-6);
+      auto m = test_support::materialOf(body, 40);
+      EXPECT_NEAR(m.friction, 0.5, 1e-6);
+      EXPECT_NEAR(m.bounce, 0, 1e-6) << "the physics engine's default";
     }
     auto cans = imagesOf(group, "soda_can.png");
     ASSERT_EQ(cans.size(), 56u);
@@ -120,6 +122,10 @@ TEST(SparePrototypes, BricksOfEachPrototypeTheirPlaceMaterialAndSpin) {
   auto body2 = g2.engine->physics().bodyOf(imagesOf(prototypeGroup(g2), "brick.png").at(0));
   expectMaterial(body2, 40, {40, 0.5, 0.05});
   EXPECT_TRUE(body2.isBullet());
+  // One push of (1200, 0) in the step after the touch began, then only gravity 4.9.
+  auto v = body2.linearVelocity();
+  EXPECT_NEAR(v.x, 1200 / body2.mass() / 60 * 40, 1e-3);
+  EXPECT_NEAR(v.y, 2 * 4.9 / 60 * 40, 1e-3);
 }
 
 TEST(MainCopy, BuildsTheRangeAndThrowsThreeBricks) {
@@ -145,6 +151,7 @@ TEST(MainCopy2, EveryTouchThrowsABrick) {
   Game g;
   g.engine->scenes().go("main copy 2", eng::Transition::None);
   auto& physics = g.engine->physics();
+  EXPECT_EQ(physics.gravity().x, 0);
   EXPECT_EQ(physics.gravity().y, 4.9);
   EXPECT_EQ(physics.bodyCount(), 58u);
   g.tap(500, 200);

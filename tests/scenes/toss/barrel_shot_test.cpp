@@ -62,6 +62,8 @@ TEST_F(BarrelShotTest, BarrelAndUprightStandStandWhereTheyShould) {
   EXPECT_EQ(w.engine.physics().bodyOf(back.get()).type(), eng::BodyType::Static);
   EXPECT_DOUBLE_EQ(front->x, 720);
   EXPECT_DOUBLE_EQ(front->y, 385);
+  EXPECT_DOUBLE_EQ(front->contentWidth(), 100);
+  EXPECT_DOUBLE_EQ(front->contentHeight(), 116);
   EXPECT_DOUBLE_EQ(front->alpha, 0.5);
   EXPECT_EQ(front->name, "barrel");
   EXPECT_FALSE(w.engine.physics().bodyOf(front.get()).valid()) << "only drawn";
