@@ -233,6 +233,8 @@ nlohmann::json Ads::dump() const {
           {"keys",
            {{primary_->name(), maskKey(primary_->key())}, {fallback_->name(), maskKey(fallback_->key())}}},
           {"requests", {{primary_->name(), primary_->requests}, {fallback_->name(), fallback_->requests}}},
+          {"showOptions",
+           {{primary_->name(), primary_->lastShowOptions}, {fallback_->name(), fallback_->lastShowOptions}}},
           {"shown", shown_},
           {"showing", open_.size()},
           {"lastEvents", events}};

@@ -78,7 +78,8 @@ class Ads {
   // Closes the topmost placeholder (its Close button, `ad close`); false if none.
   bool closeTop();
   size_t showing() const { return open_.size(); }
-  // {mode, initOrder, keys {network: masked key}, requests {primary, fallback}, shown,
+  // {mode, initOrder, keys {network: masked key}, requests {primary, fallback},
+  // showOptions {network: options of its last show call, or null}, shown,
   // showing, lastEvents}
   nlohmann::json dump() const;
 

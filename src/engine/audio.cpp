@@ -66,6 +66,7 @@ SoundPtr Audio::load(const std::string& name) {
 int Audio::play(const SoundPtr& s, int loops) {
   if (!s || s->released) return -1;
   ++plays_[s->name];
+  if (loops != 0) ++loopingPlays_[s->name];
   if (!device_ || !s->chunk) return -1;
   return device_->play(s->chunk, loops);
 }

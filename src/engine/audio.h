@@ -75,6 +75,8 @@ class Audio {
   // What the dump shows.
   std::vector<std::string> loadedNames() const;
   const std::map<std::string, int>& playCounts() const { return plays_; }
+  // Of those, the plays asked to repeat (loops other than 0); not in the dump.
+  const std::map<std::string, int>& loopingPlayCounts() const { return loopingPlays_; }
   int stopAllCount() const { return stops_; }
   // Chunks loaded from files and not yet freed, by every Audio together.
   static int liveChunks();
@@ -85,7 +87,7 @@ class Audio {
   std::string dir_;
   std::unique_ptr<AudioDevice> device_;
   double master_ = 1, channel_ = 1;
-  std::map<std::string, int> plays_;
+  std::map<std::string, int> plays_, loopingPlays_;
   std::vector<std::weak_ptr<Sound>> loaded_;
   int stops_ = 0;
 };

@@ -11,7 +11,10 @@
 //   sounds    {loaded: [names], plays: {name: count}, masterVolume, volume}
 //   alert     {title, message, buttons} of the open alert, or null
 //   log       console lines so far
-// Services add their own keys (bodies, particles, store, rating, ads, ...).
+//   ads       {mode, initOrder, keys, requests, showOptions, shown, showing,
+//             lastEvents}; showOptions holds, per network, the options of its last
+//             show call (the fall-back's carries backButtonDisabled), or null
+// Services add their own keys (bodies, particles, store, rating, ...).
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -79,6 +79,7 @@ TEST_F(AdPacingTest, AdShowsAsAPlaceholderAndClosesOnItsOwn) {
   EXPECT_EQ(close->labelText()->text(), "Close");
   EXPECT_EQ(close->labelText()->fontSize(), 22);
   EXPECT_EQ(close->labelText()->font(), "Helvetica-Bold");
+  EXPECT_TRUE(g->app->ads().dump()["showOptions"]["wren"].is_null()) << "the fall-back is not asked";
   g->advance(eng::Ads::kHeadlessCloseMs);
   EXPECT_EQ(g->app->ads().showing(), 0u);
   EXPECT_EQ(g->app->store().number("adCount"), 0);
@@ -127,6 +128,8 @@ TEST_F(AdPacingTest, PrimaryFailureFallsBackAndItsEndResetsTheCount) {
   g->advance(eng::Ads::kEventDelayMs + 50);
   EXPECT_EQ(fallbackRequests(), 1);
   EXPECT_EQ(g->app->ads().showing(), 1u);
+  // The fall-back is asked to show with the device's back button disabled.
+  EXPECT_EQ(g->app->ads().dump()["showOptions"]["wren"], (nlohmann::json{{"backButtonDisabled", true}}));
   EXPECT_EQ(g->app->store().number("adCount"), 6);
   g->advance(eng::Ads::kHeadlessCloseMs);
   EXPECT_EQ(g->app->store().number("adCount"), 0);

@@ -59,6 +59,34 @@ TEST_F(Gate1Test, HiddenWhenLoadedAndBuiltOnTop) {
   EXPECT_DOUBLE_EQ(backdrop->alpha, 0.75);
 }
 
+TEST_F(Gate1Test, PictureAndHotSpotsSitAboutTheContentCentre) {
+  struct Piece {
+    const char* what;
+    const eng::DisplayObject* obj;
+    double cx, cy, w, h;
+  };
+  const Piece pieces[] = {
+      {"picture", gate.picture().get(), 512, 300, 512, 384},
+      {"pass hot spot", g.find("gatePass"), 512 - 75, 300 + 96, 100, 100},
+      {"back hot spot", g.find("gateBack"), 512, 300 - 120, 90, 90},
+  };
+  for (const auto& p : pieces) {
+    SCOPED_TRACE(p.what);
+    ASSERT_NE(p.obj, nullptr);
+    auto b = p.obj->contentBounds();
+    EXPECT_DOUBLE_EQ((b.xMin + b.xMax) / 2, p.cx);
+    EXPECT_DOUBLE_EQ((b.yMin + b.yMax) / 2, p.cy);
+    EXPECT_DOUBLE_EQ(b.width(), p.w);
+    EXPECT_DOUBLE_EQ(b.height(), p.h);
+  }
+  auto* backdrop = dynamic_cast<eng::RectShape*>(gate.group()->child(0).get());
+  ASSERT_TRUE(backdrop);
+  auto b = backdrop->contentBounds();
+  EXPECT_EQ(b.xMin, 0);
+  EXPECT_EQ(b.xMax, 1024);
+  EXPECT_EQ(backdrop->fill.r + backdrop->fill.g + backdrop->fill.b, 0) << "black";
+}
+
 TEST_F(Gate1Test, PassActsOnlyInItsThreeStates) {
   int boards = 0;
   gate.onShowBoards = [&] { ++boards; };

@@ -1,10 +1,10 @@
 // Stands, cans, bullets and boundary walls: materials, where bodies end, and that
 // each handler acts once per body.
-#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include "range_fixture.h"
 #include "scenes/setups/can_setups.h"
+#include "support/body_material.h"
 
 namespace {
 
@@ -33,38 +33,27 @@ TEST(RangeBodies, MaterialsOfStandCanBulletAndWalls) {
   RangeWorld w;
   auto& scene = w.enter("level2");
   auto& ph = w.engine.physics();
-  auto fixture = [&](const eng::DisplayObject* o) { return ph.bodyOf(o).raw()->GetFixtureList(); };
-  // Density as mass over the object's full rectangle, whatever core the engine fits inside it.
-  auto density = [&](const eng::DisplayObject* o) {
-    b2MassData md;
-    fixture(o)->GetMassData(&md);
-    eng::Bounds b = o->contentBounds();
-    return md.mass / (b.width() / 40 * b.height() / 40);
+  auto expect = [&](const eng::DisplayObject* o, test_support::Material m) {
+    test_support::expectMaterial(ph.bodyOf(o), 40, m);
   };
-  auto* stand = fixture(scene.stands()[0].get());
-  EXPECT_FLOAT_EQ(stand->GetFriction(), 0.5f);
+  EXPECT_NEAR(test_support::materialOf(ph.bodyOf(scene.stands()[0].get()), 40).friction, 0.5, 1e-6);
   EXPECT_EQ(ph.bodyOf(scene.stands()[0].get()).type(), eng::BodyType::Static);
   for (auto& c : scene.group().children()) {
     if (!range::isCan(*c)) continue;
-    auto* f = fixture(c.get());
-    EXPECT_NEAR(density(c.get()), 0.2, 1e-4);
-    EXPECT_FLOAT_EQ(f->GetFriction(), 0.1f);
-    EXPECT_FLOAT_EQ(f->GetRestitution(), 0.5f);
+    expect(c.get(), {0.2, 0.1, 0.5});
     EXPECT_TRUE(c->type.empty() && c->myName.empty()) << "cans carry no tags";
   }
   for (auto* wall : {&scene.walls().floor, &scene.walls().right, &scene.walls().left}) {
-    auto* f = fixture(wall->get());
     EXPECT_EQ(ph.bodyOf(wall->get()).type(), eng::BodyType::Static);
-    EXPECT_NEAR(density(wall->get()), 1.0, 1e-4);
-    EXPECT_FLOAT_EQ(f->GetFriction(), 0.3f);
-    EXPECT_FLOAT_EQ(f->GetRestitution(), 0.2f);
+    expect(wall->get(), {1.0, 0.3, 0.2});
   }
   scene.fire(50);
   auto& kids = scene.group().children();
-  auto* b = fixture(kids[kids.size() - 4].get());
-  EXPECT_NEAR(density(kids[kids.size() - 4].get()), 40, 1e-3);
-  EXPECT_FLOAT_EQ(b->GetFriction(), 0.5f);
-  EXPECT_FLOAT_EQ(b->GetRestitution(), 0.05f);
+  auto* bullet = kids[kids.size() - 4].get();
+  auto m = test_support::materialOf(ph.bodyOf(bullet), 40);
+  EXPECT_NEAR(m.density, 40, 1e-3);
+  EXPECT_NEAR(m.friction, 0.5, 1e-6);
+  EXPECT_NEAR(m.bounce, 0.05, 1e-6);
 }
 
 TEST(RangeBodies, BulletVanishesWhereItTouchesAStand) {

@@ -94,6 +94,8 @@ class RangeWorld {
     auto it = counts.find(sound);
     return it == counts.end() ? 0 : it->second;
   }
+  // No sound so far was asked to repeat: each play plays it once.
+  bool playedOnce() { return engine.audio().loopingPlayCounts().empty(); }
   bool loaded(const std::string& sound) {
     for (auto& n : engine.audio().loadedNames())
       if (n == sound) return true;

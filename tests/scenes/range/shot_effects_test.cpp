@@ -86,6 +86,7 @@ TEST_F(ShotEffectsTest, OneAudibleGunshotPerShot) {
   w.press(500, 200);
   // The fire handler's play, plus E1's copy that its stop cut within the update.
   EXPECT_EQ(w.engine.audio().playCounts().at("shot.wav"), 2);
+  EXPECT_TRUE(w.playedOnce());
   auto* e1 = kit().emitter("E1");
   ASSERT_TRUE(e1->sound.has_value());
   EXPECT_TRUE(e1->sound->started);

@@ -107,6 +107,7 @@ TEST_F(BlastLab, HitShowsAndSoundsAtOnceThenTheCircleTakesTheBombsPlaceFor90ms) 
   EXPECT_DOUBLE_EQ(blast->y, kCy);
   EXPECT_DOUBLE_EQ(blast->xScale, 1.44);
   EXPECT_EQ(w.plays("explosion.wav"), 1);
+  EXPECT_TRUE(w.playedOnce());
   // The bomb stays, solid, until the 10 ms timer.
   EXPECT_FALSE(bomb->removed());
   EXPECT_TRUE(body(bomb).valid());

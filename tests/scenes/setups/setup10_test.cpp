@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "bomb_fixture.h"
+#include "support/body_material.h"
 
 namespace {
 
@@ -25,6 +26,17 @@ const BombCase kBombs[] = {
     {"bomb1", "explosion1", 532, 442}, {"bomb2", "explosion2", 872, 282}, {"bomb3", "explosion3", 702, 381}};
 
 TEST(Setup10Build, StandsAndBombsInTableOrderWithTheirBodiesAndTags) {
+  struct Target {
+    const char* image;
+    double left, top;
+    const char* tag;  // stands: type; bombs: name and type
+    bool bomb;
+  };
+  const Target targets[] = {
+      {"stand-2.png", 455, 480, "popStand", false}, {"bomb.png", 510, 402, "bomb1", true},
+      {"stand-2.png", 790, 320, "popStand", false}, {"bomb.png", 850, 242, "bomb2", true},
+      {"stand-3.png", 659, 420, "popStand", false}, {"bomb.png", 680, 341, "bomb3", true},
+  };
   BombWorld w;
   auto& s = w.enter("level10");
   EXPECT_EQ(s.titleLabel()->text(), "SETUP 10");
@@ -32,7 +44,7 @@ TEST(Setup10Build, StandsAndBombsInTableOrderWithTheirBodiesAndTags) {
   // Six targets, right after the title label, in table order.
   auto& kids = s.group().children();
   size_t at = static_cast<size_t>(s.group().indexOf(s.titleLabel().get())) + 1;
-  for (const auto& t : setups::setup10Targets()) {
+  for (const auto& t : targets) {
     SCOPED_TRACE(t.tag);
     ASSERT_LT(at, kids.size());
     auto* img = dynamic_cast<const eng::Image*>(kids[at].get());
@@ -45,11 +57,13 @@ TEST(Setup10Build, StandsAndBombsInTableOrderWithTheirBodiesAndTags) {
     ASSERT_TRUE(body.valid());
     EXPECT_EQ(body.type(), eng::BodyType::Static);
     EXPECT_EQ(img->type, t.tag);
-    if (img->file == setups::kBombImage) {
+    if (t.bomb) {
       EXPECT_EQ(img->name, t.tag);
       EXPECT_EQ(img->myName, "");
+      test_support::expectMaterial(body, 40, {0.2, 0.1, 0.5});
     } else {
       EXPECT_EQ(img->myName, "popStand");
+      EXPECT_NEAR(test_support::materialOf(body, 40).friction, 0.5, 1e-6);
     }
     ++at;
   }
@@ -71,6 +85,7 @@ TEST(Setup10Play, EachBombGoesOffAloneUnderItsOwnExplosion) {
     EXPECT_NEAR(b[0]->y, c.cy, 1e-9);
     EXPECT_DOUBLE_EQ(b[0]->xScale, 1.44);  // 44 + 100
     EXPECT_EQ(w.plays("explosion.wav"), 1);
+    EXPECT_TRUE(w.playedOnce());
     EXPECT_EQ(s.bulletCount(), 0u);
     for (const auto& other : kBombs)
       if (other.name != c.name) {
@@ -137,7 +152,7 @@ TEST(Setup10Play, AllBombsGoneThenAFreshEntryHasThemAllAgain) {
     w.press(500, touchFor(c.cx - 22, c.cy));
     ASSERT_TRUE(w.runUntil([&] { return !bombNamed(s.group(), c.name); })) << c.name;
   }
-  EXPECT_TRUE(imagesOf(s.group(), setups::kBombImage).empty());
+  EXPECT_TRUE(imagesOf(s.group(), "bomb.png").empty());
   w.press(500, 200);  // still shooting
   EXPECT_EQ(s.bulletCount(), 1u);
   ASSERT_TRUE(w.engine.scenes().go("loadlevel10"));
@@ -145,7 +160,7 @@ TEST(Setup10Play, AllBombsGoneThenAFreshEntryHasThemAllAgain) {
   auto& again = w.current();
   ASSERT_NE(&again.group(), nullptr);
   EXPECT_EQ(again.titleLabel()->text(), "SETUP 10");
-  EXPECT_EQ(imagesOf(again.group(), setups::kBombImage).size(), 3u);
+  EXPECT_EQ(imagesOf(again.group(), "bomb.png").size(), 3u);
   EXPECT_TRUE(blasts(again.group()).empty());
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "special_fixture.h"
+#include "support/body_material.h"
 
 namespace {
 
@@ -42,9 +43,12 @@ TEST_F(Setup13Test, BuildsTheChainHangingStraightFromTheBar) {
   EXPECT_DOUBLE_EQ(bar->width, 120);
   EXPECT_DOUBLE_EQ(bar->height, 20);
   EXPECT_EQ(bar->fill.r, 0);
+  EXPECT_EQ(bar->fill.g, 0);
+  EXPECT_EQ(bar->fill.b, 0);
   EXPECT_EQ(bar->fill.a, 255);
   EXPECT_EQ(w.body(st->bar).type(), eng::BodyType::Static);
   EXPECT_FALSE(w.body(st->bar).isSensor());
+  test_support::expectMaterial(w.body(st->bar), 40, {2, 0.7, 0.1});
 
   ASSERT_EQ(st->links.size(), 14u);
   for (int k = 1; k <= 14; ++k) {
@@ -56,6 +60,7 @@ TEST_F(Setup13Test, BuildsTheChainHangingStraightFromTheBar) {
     auto b = w.body(link);
     EXPECT_EQ(b.type(), eng::BodyType::Dynamic);
     EXPECT_TRUE(b.isSensor());
+    test_support::expectMaterial(b, 40, {2, 0, 0});
   }
   EXPECT_DOUBLE_EQ(st->links.front()->y, 119);
   EXPECT_DOUBLE_EQ(st->links.back()->y, 301);
@@ -65,6 +70,9 @@ TEST_F(Setup13Test, BuildsTheChainHangingStraightFromTheBar) {
   EXPECT_DOUBLE_EQ(coin->x, 728);
   EXPECT_DOUBLE_EQ(coin->y, 292);
   EXPECT_FALSE(w.body(coin).isSensor());
+  EXPECT_EQ(w.body(coin).type(), eng::BodyType::Dynamic);
+  EXPECT_NEAR(test_support::circleRadius(w.body(coin), 40), 46, 1e-4);
+  test_support::expectMaterial(w.body(coin), 40, {1, 0.4, 0.2});
   EXPECT_EQ(w.engine.physics().jointCount(), 15u);
   EXPECT_EQ(st->prevLink, st->links[12]) << "left on link 13 after the build";
 

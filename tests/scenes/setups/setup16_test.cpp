@@ -8,16 +8,18 @@
 
 #include "engine/sprite.h"
 #include "special_fixture.h"
+#include "support/body_material.h"
 
 namespace {
 
-using setups::kSetup16BalloonCentres;
 using setups::Setup16State;
 using special_test::bulletAt;
 using special_test::SpecialWorld;
 using special_test::touchFor;
 
 constexpr double kBombCx[2] = {622, 822}, kBombCy[2] = {390, 190};  // 44 x 80 bombs
+// Group A around bomb 1, then group B, moved by (+200, -200).
+const eng::Vec2 kBalloonCentres[6] = {{620, 270}, {620, 480}, {720, 375}, {820, 70}, {820, 280}, {920, 175}};
 
 class Setup16Test : public special_test::SceneTest<Setup16State> {
  protected:
@@ -49,8 +51,8 @@ TEST_F(Setup16Test, BuildsBalloonsAndBombsInAWorldWithoutGravity) {
   for (size_t i = 0; i < 6; ++i) {
     SCOPED_TRACE("balloon " + std::to_string(i + 1));
     const auto& b = st->balloons[i];
-    EXPECT_DOUBLE_EQ(b->x, kSetup16BalloonCentres[i].x);
-    EXPECT_DOUBLE_EQ(b->y, kSetup16BalloonCentres[i].y);
+    EXPECT_DOUBLE_EQ(b->x, kBalloonCentres[i].x);
+    EXPECT_DOUBLE_EQ(b->y, kBalloonCentres[i].y);
     EXPECT_EQ(b->name, "balloon");
     EXPECT_EQ(w.body(b).type(), eng::BodyType::Dynamic);
     EXPECT_EQ(g.indexOf(b.get()), at + 5 + static_cast<int>(i));
@@ -69,6 +71,7 @@ TEST_F(Setup16Test, BuildsBalloonsAndBombsInAWorldWithoutGravity) {
     EXPECT_DOUBLE_EQ(b->x, kBombCx[i]);
     EXPECT_DOUBLE_EQ(b->y, kBombCy[i]);
     EXPECT_EQ(w.body(b).type(), eng::BodyType::Static);
+    test_support::expectMaterial(w.body(b), 40, {0.2, 0.1, 0.5});
     EXPECT_EQ(g.indexOf(b.get()), at + 11 + i);
     EXPECT_FALSE(blast(i).goneOff());
     EXPECT_EQ(blast(i).circle(), nullptr);
@@ -85,8 +88,8 @@ TEST_F(Setup16Test, NothingFallsAndBulletsFlyLevel) {
     // Balloons 2 and 5 start with their crowns inside their bombs' bottom edges and
     // are eased out once.
     double slack = (i == 1 || i == 4) ? 25 : 0.01;
-    EXPECT_NEAR(st->balloons[i]->x, kSetup16BalloonCentres[i].x, slack) << i + 1;
-    EXPECT_NEAR(st->balloons[i]->y, kSetup16BalloonCentres[i].y, slack) << i + 1;
+    EXPECT_NEAR(st->balloons[i]->x, kBalloonCentres[i].x, slack) << i + 1;
+    EXPECT_NEAR(st->balloons[i]->y, kBalloonCentres[i].y, slack) << i + 1;
     auto v = velocity(st->balloons[i]);
     EXPECT_LT(std::hypot(v.x, v.y), 1) << "balloon " << i + 1 << " has come to rest";
   }
@@ -136,6 +139,7 @@ TEST_F(Setup16Test, HitBombExplodesAtOnceThenGivesWayToItsCircle) {
   EXPECT_EQ(circle->myName, "circle");
   EXPECT_DOUBLE_EQ(circle->radius, 280);
   EXPECT_EQ(circle->fill.a, 0);
+  EXPECT_EQ(circle->fill.r + circle->fill.g + circle->fill.b, 0) << "black";
   EXPECT_DOUBLE_EQ(circle->x, kBombCx[0]);
   EXPECT_DOUBLE_EQ(circle->y, kBombCy[0]);
   auto body = w.body(circle);
@@ -191,6 +195,22 @@ TEST_F(Setup16Test, BodiesArrivingWhileTheCircleLivesArePushedByTheForceRule) {
   auto late = bulletAt(*scene, kBombCx[0] + 30, kBombCy[0]);
   w.engine.advance(50);
   EXPECT_NEAR(velocity(late).x, 0, 1e-6);
+}
+
+TEST_F(Setup16Test, TheCircleReachesBodiesWithin120OfItsCentreOnly) {
+  setOff(0);
+  w.engine.runFrame();
+  ASSERT_NE(blast(0).circle(), nullptr);
+  EXPECT_NEAR(test_support::circleRadius(w.body(blast(0).circle()), 40), 120, 1e-4);
+  // Left of bomb 1, clear of the balloons: 110 from the centre (its near edge at
+  // 106), and 130 up and to the left (its nearest corner about 125 away).
+  auto near = bulletAt(*scene, kBombCx[0] - 110, kBombCy[0]);
+  auto far = bulletAt(*scene, kBombCx[0] - 120, kBombCy[0] - 50);
+  w.engine.runFrame();
+  w.engine.runFrame();
+  EXPECT_GT(velocity(near).x, 10) << "beyond 92 the push points back to the centre";
+  EXPECT_NEAR(velocity(far).x, 0, 1e-6);
+  EXPECT_NEAR(velocity(far).y, 0, 1e-6);
 }
 
 TEST_F(Setup16Test, TwoBulletsAtOnceGiveOneExplosion) {

@@ -7,13 +7,20 @@
 #include <cmath>
 
 #include "special_fixture.h"
+#include "support/body_material.h"
 
 namespace {
 
-using setups::kSetup9Wheels;
 using setups::Setup9State;
 using special_test::SpecialWorld;
 using special_test::touchFor;
+
+struct Wheel {
+  const char* file;
+  double size, cx, cy;
+  int fixtures;
+};
+const Wheel kWheels[2] = {{"steering-1.png", 280, 580, 180, 16}, {"steering-2.png", 154, 780, 420, 16}};
 
 class Setup9Test : public special_test::SceneTest<Setup9State> {
  protected:
@@ -25,12 +32,7 @@ TEST_F(Setup9Test, BuildsTwoPinnedWheelsAndNothingOfTheStand) {
   EXPECT_EQ(scene->titleLabel()->text(), "SETUP 9");
   EXPECT_EQ(scene->canCount(), 0u);
   EXPECT_TRUE(scene->stands().empty());
-  struct Expect {
-    const char* file;
-    double size, cx, cy;
-    int fixtures;
-  };
-  const Expect e[2] = {{"steering-1.png", 280, 580, 180, 16}, {"steering-2.png", 154, 780, 420, 16}};
+  const auto& e = kWheels;
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(e[i].file);
     auto* img = dynamic_cast<eng::Image*>(st->wheels[i].get());
@@ -54,7 +56,10 @@ TEST_F(Setup9Test, BuildsTwoPinnedWheelsAndNothingOfTheStand) {
     EXPECT_DOUBLE_EQ(pin->y, e[i].cy);
     EXPECT_DOUBLE_EQ(pin->radius, 24);
     EXPECT_EQ(pin->fill.a, 0) << "never seen";
-    EXPECT_EQ(w.body(st->pins[i]).type(), eng::BodyType::Static);
+    auto pinBody = w.body(st->pins[i]);
+    EXPECT_EQ(pinBody.type(), eng::BodyType::Static);
+    EXPECT_NEAR(test_support::circleRadius(pinBody, 40), 12, 1e-4) << "half the drawn radius";
+    test_support::expectMaterial(pinBody, 40, {1.3, 0.2, 0.2});
   }
   EXPECT_EQ(w.engine.physics().jointCount(), 2u);
 
@@ -73,8 +78,8 @@ TEST_F(Setup9Test, WheelsStayPutUntilShot) {
   // wheel round a little; it never leaves its pin.
   w.engine.advance(2000);
   for (int i = 0; i < 2; ++i) {
-    EXPECT_NEAR(st->wheels[i]->x, kSetup9Wheels[i].cx, 0.01);
-    EXPECT_NEAR(st->wheels[i]->y, kSetup9Wheels[i].cy, 0.01);
+    EXPECT_NEAR(st->wheels[i]->x, kWheels[i].cx, 0.01);
+    EXPECT_NEAR(st->wheels[i]->y, kWheels[i].cy, 0.01);
     EXPECT_NEAR(st->wheels[i]->rotation, 0, 0.5);
   }
 }
@@ -110,7 +115,7 @@ TEST_F(Setup9Test, HitVanishesAtTheWheelAndTurnsItTheWayOfThePush) {
           return bullet->removed();
         },
         1500));
-    const auto& plan = kSetup9Wheels[c.wheel];
+    const auto& plan = kWheels[c.wheel];
     // Gone at its first touch, on the wheel's near side.
     EXPECT_LT(lastX, plan.cx);
     EXPECT_GT(lastX, plan.cx - plan.size / 2 - 30);
@@ -135,8 +140,8 @@ TEST_F(Setup9Test, ManyHitsOnlyTurnTheWheelsAndEachSlowsToRest) {
   double spin1 = std::abs(wheelBody(1).angularVelocity());
   EXPECT_GT(spin0 + spin1, 1.0);
   for (int i = 0; i < 2; ++i) {
-    EXPECT_NEAR(st->wheels[i]->x, kSetup9Wheels[i].cx, 1.0);
-    EXPECT_NEAR(st->wheels[i]->y, kSetup9Wheels[i].cy, 1.0);
+    EXPECT_NEAR(st->wheels[i]->x, kWheels[i].cx, 1.0);
+    EXPECT_NEAR(st->wheels[i]->y, kWheels[i].cy, 1.0);
   }
   w.engine.advance(3000);
   EXPECT_LT(std::abs(wheelBody(0).angularVelocity()), spin0 + 1e-9);
@@ -144,8 +149,8 @@ TEST_F(Setup9Test, ManyHitsOnlyTurnTheWheelsAndEachSlowsToRest) {
   w.engine.advance(30000);
   for (int i = 0; i < 2; ++i) {
     EXPECT_LT(std::abs(wheelBody(i).angularVelocity()), 5) << "wheel " << i + 1;
-    EXPECT_NEAR(st->wheels[i]->x, kSetup9Wheels[i].cx, 1.0);
-    EXPECT_NEAR(st->wheels[i]->y, kSetup9Wheels[i].cy, 1.0);
+    EXPECT_NEAR(st->wheels[i]->x, kWheels[i].cx, 1.0);
+    EXPECT_NEAR(st->wheels[i]->y, kWheels[i].cy, 1.0);
   }
 }
 

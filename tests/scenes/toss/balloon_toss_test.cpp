@@ -46,11 +46,13 @@ TEST_F(BalloonPop, TheEmitterWaitsIdleAtTheCentreUntilAPop) {
   EXPECT_DOUBLE_EQ(emitter().x, 512);
   EXPECT_DOUBLE_EQ(emitter().y, 300);
   EXPECT_DOUBLE_EQ(emitter().scale, 1);
+  EXPECT_DOUBLE_EQ(emitter().rotation, 0);
   EXPECT_FALSE(emitter().started());
   EXPECT_FALSE(emitter().visible);
   ASSERT_EQ(emitter().attachments().size(), 1u);
   EXPECT_DOUBLE_EQ(emitter().attachments()[0].rate, 50);
   EXPECT_DOUBLE_EQ(emitter().attachments()[0].duration, 100);
+  EXPECT_DOUBLE_EQ(emitter().attachments()[0].delay, 0);
 }
 
 TEST_F(BalloonPop, ABulletPopsTheBalloonWithABurstFromItsCentre) {
@@ -63,6 +65,7 @@ TEST_F(BalloonPop, ABulletPopsTheBalloonWithABurstFromItsCentre) {
   EXPECT_DOUBLE_EQ(emitter().scale, 2);
   EXPECT_EQ(emitter().state(), eng::EmitterState::Timed) << "a short burst, not all 50 at once";
   EXPECT_EQ(w.plays(toss::kPopSound), 1);
+  EXPECT_TRUE(w.playedOnce());
   EXPECT_TRUE(b->removed());
   EXPECT_TRUE(shot->removed());
 
@@ -78,6 +81,64 @@ TEST_F(BalloonPop, ABulletPopsTheBalloonWithABurstFromItsCentre) {
   w.advance(300);
   EXPECT_EQ(sparks(), 0u) << "shrunk away within 250 ms of birth";
   EXPECT_FALSE(emitter().started());
+}
+
+TEST_F(BalloonPop, SparksFlyAt250AtTwiceTheScaleAndBrake) {
+  auto b = balloon(300, 200);
+  hit(b, bullet());
+  const double cx = emitter().x, cy = emitter().y;
+  const double dt = eng::Engine::kFrameMs / 1000, keep = 1 - 2 * dt;  // speed change -2
+  int seen = 0;
+  for (int f = 0; f < 6; ++f) {
+    w.engine.runFrame();
+    for (const auto& p : w.engine.particles().live()) {
+      // After n updates: speed 250 keep^n; distance 2 x 250 dt (1 + keep + ... + keep^(n-1)).
+      double n = std::round(p.age / eng::Engine::kFrameMs);
+      ASSERT_GE(n, 1);
+      double speed = 250 * std::pow(keep, n);
+      double distance = 2 * 250 * dt * (1 - std::pow(keep, n)) / (1 - keep);
+      EXPECT_NEAR(std::hypot(p.vx, p.vy), speed, 1e-6);
+      EXPECT_NEAR(std::hypot(p.x - cx, p.y - cy), distance, 1e-6);
+      ++seen;
+    }
+  }
+  EXPECT_GT(seen, 0);
+}
+
+TEST_F(BalloonPop, EverySparkIsBornOfTheSparksType) {
+  // Many pops, each spark looked at in the frame of its birth.
+  double minScale = 1e9, maxScale = -1e9;
+  bool quadrant[4] = {};
+  std::shared_ptr<eng::ParticleType> type;
+  for (int pop = 0; pop < 30; ++pop) {
+    auto b = balloon(400, 200);
+    hit(b, bullet());
+    for (int f = 0; f < 8; ++f) {
+      w.engine.runFrame();
+      for (const auto& p : w.engine.particles().live()) {
+        if (p.age > eng::Engine::kFrameMs + 1e-9) continue;
+        type = p.type;
+        EXPECT_EQ(p.image->file, "spark.png");
+        EXPECT_DOUBLE_EQ(p.image->width, 16);
+        EXPECT_DOUBLE_EQ(p.image->height, 32);
+        // Opaque at birth, fading by 1 a second from 1 ms on.
+        EXPECT_NEAR(p.alpha, 1 - (eng::Engine::kFrameMs - 1) / 1000, 1e-9);
+        // Born at 0.5 up to 1, shrinking by 4 a second from 1 ms on.
+        double born = p.scale + 4 * (eng::Engine::kFrameMs - 1) / 1000;
+        minScale = std::min(minScale, born);
+        maxScale = std::max(maxScale, born);
+        quadrant[(p.vx >= 0 ? 0 : 1) + (p.vy >= 0 ? 0 : 2)] = true;
+      }
+    }
+  }
+  EXPECT_GE(minScale, 0.5 - 1e-9);
+  EXPECT_LT(minScale, 0.55);
+  EXPECT_LT(maxScale, 1);
+  EXPECT_GT(maxScale, 0.95);
+  for (bool q : quadrant) EXPECT_TRUE(q) << "directions spread over the full circle";
+  // Shrinking ends every spark first; the lifetime is only in its type.
+  ASSERT_TRUE(type);
+  EXPECT_DOUBLE_EQ(type->spec.lifetime, 500);
 }
 
 TEST_F(BalloonPop, PopsOnceAndOnlyForABulletsFirstContact) {

@@ -4,24 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "scenes/toss/can_toss.h"
 #include "toss_fixture.h"
 
 namespace {
 
 using toss_test::fileOf;
 using toss_test::TossWorld;
-
-// Barrel Shot's launched can: "soda_can.png" at its natural size, a dynamic body on
-// its rectangle with density 0.2, friction 0.1 and bounce 0.5, tags name and type
-// "can", no listener.
-toss::LaunchObject launchedCan() {
-  toss::LaunchObject can;
-  can.image = "soda_can.png";
-  can.body.fixtures.push_back(eng::material(0.2, 0.1, 0.5));
-  can.type = can.name = "can";
-  return can;
-}
 
 class BarrelShotTest : public ::testing::Test {
  protected:
@@ -30,6 +18,15 @@ class BarrelShotTest : public ::testing::Test {
   void SetUp() override { scene = &w.enter("level1-barrel"); }
   std::vector<eng::DisplayPtr> cans() { return range_test::imagesOf(scene->group(), range::kCanImage); }
   eng::DisplayPtr find(const std::string& file) { return toss_test::newestOf(*scene, file); }
+  // The can thrown during the build, moved to a top-left corner and let go from rest.
+  eng::DisplayPtr buildCanAt(double left, double top) {
+    auto can = cans().at(0);
+    eng::Bounds b = can->contentBounds();
+    can->x += left - b.xMin;
+    can->y += top - b.yMin;
+    w.engine.physics().bodyOf(can.get()).setLinearVelocity(0, 0);
+    return can;
+  }
 };
 
 TEST_F(BarrelShotTest, DrawingOrderAfterTheBuild) {
@@ -65,6 +62,8 @@ TEST_F(BarrelShotTest, BarrelAndUprightStandStandWhereTheyShould) {
   EXPECT_EQ(w.engine.physics().bodyOf(back.get()).type(), eng::BodyType::Static);
   EXPECT_DOUBLE_EQ(front->x, 720);
   EXPECT_DOUBLE_EQ(front->y, 385);
+  EXPECT_DOUBLE_EQ(front->contentWidth(), 100);
+  EXPECT_DOUBLE_EQ(front->contentHeight(), 116);
   EXPECT_DOUBLE_EQ(front->alpha, 0.5);
   EXPECT_EQ(front->name, "barrel");
   EXPECT_FALSE(w.engine.physics().bodyOf(front.get()).valid()) << "only drawn";
@@ -89,6 +88,7 @@ TEST_F(BarrelShotTest, EveryCanStartsAtTheMiddleStraightUpWithoutSpin) {
   EXPECT_EQ(first->type, "can");
   EXPECT_EQ(first->name, "can");
   EXPECT_EQ(w.launches(), 1);
+  EXPECT_TRUE(w.playedOnce());
 
   // A can that nothing touches rises about 517 units and is gone before the next.
   double top = 1e9;
@@ -133,7 +133,7 @@ TEST_F(BarrelShotTest, TheStandAndTheBarrelBackSwallowBullets) {
 }
 
 TEST_F(BarrelShotTest, ACanDroppedIntoTheBarrelStaysThere) {
-  auto can = toss::placeLaunchObject(*scene, launchedCan(), 708, 240);
+  auto can = buildCanAt(708, 240);
   w.advance(8000);  // it bounces a while (bounce 0.5), then settles on the bottom
   ASSERT_FALSE(can->removed());
   EXPECT_NEAR(can->x, 720, 30);
@@ -143,7 +143,7 @@ TEST_F(BarrelShotTest, ACanDroppedIntoTheBarrelStaysThere) {
 }
 
 TEST_F(BarrelShotTest, ACanThatMeetsTheStandIsNotRemoved) {
-  auto can = toss::placeLaunchObject(*scene, launchedCan(), 775, 20);
+  auto can = buildCanAt(775, 20);
   w.advance(400);
   EXPECT_FALSE(can->removed());
   EXPECT_LT(can->contentBounds().yMax, 80) << "stopped by the stand's top end";

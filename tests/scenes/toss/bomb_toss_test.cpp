@@ -41,6 +41,7 @@ TEST_F(ThrownBombHandler, ABulletSetsOffTheBombWhereItIsNow) {
   EXPECT_NEAR(bb.height(), 44 + 100, 1e-9);
   EXPECT_EQ(scene->group().children().back(), blast) << "over the menu and the bars for now";
   EXPECT_EQ(w.plays("explosion.wav"), 1);
+  EXPECT_TRUE(w.playedOnce());
   EXPECT_TRUE(b->removed());
   EXPECT_TRUE(shot->removed());
 

@@ -12,19 +12,18 @@ namespace {
 
 using toss_test::TossWorld;
 
-// Can Toss's thrown can: "soda_can.png" at its natural size, a dynamic body on its
-// rectangle with density 0.2, friction 0.1 and bounce 0.5, no tags, no listener.
-toss::LaunchObject thrownCan() {
-  toss::LaunchObject can;
-  can.image = "soda_can.png";
-  can.body.fixtures.push_back(eng::material(0.2, 0.1, 0.5));
-  return can;
-}
-
-// A can placed as the launch step places it, then given a known upward speed.
-eng::DisplayPtr throwCan(TossWorld& w, range::RangeScene& scene, double left, double upSpeed) {
-  auto can = toss::placeLaunchObject(scene, thrownCan(), left, 600);
-  w.engine.physics().bodyOf(can.get()).setLinearVelocity(0, -upSpeed);
+// The first can the launcher throws, put back with its top on the content's bottom
+// edge, upright, without spin and with a known upward speed.
+eng::DisplayPtr throwCan(TossWorld& w, range::RangeScene& scene, double upSpeed) {
+  w.advance(2000);
+  auto can = toss_test::newestOf(scene, "soda_can.png");
+  EXPECT_TRUE(can);
+  if (!can) return can;
+  can->rotation = 0;
+  can->y += 600 - can->contentBounds().yMin;
+  auto body = w.engine.physics().bodyOf(can.get());
+  body.setLinearVelocity(0, -upSpeed);
+  body.setAngularVelocity(0);
   return can;
 }
 
@@ -40,7 +39,7 @@ TEST(CanTossFlight, RiseFollowsTheRangeGravity) {
     TossWorld w;
     w.engine.random().seed(3);
     auto& scene = w.enter("level1-can-toss");
-    auto can = throwCan(w, scene, 150, c.speed);
+    auto can = throwCan(w, scene, c.speed);
     double top = 1e9;
     for (int f = 0; f < 180; ++f) {
       w.engine.runFrame();
@@ -54,7 +53,7 @@ TEST(CanTossFlight, AnUntouchedCanFallsBackAndGoesAtTheFloor) {
   TossWorld w;
   w.engine.random().seed(5);
   auto& scene = w.enter("level1-can-toss");
-  auto can = throwCan(w, scene, 150, 300);
+  auto can = throwCan(w, scene, 300);
   w.advance(2500);
   EXPECT_FALSE(can->removed());
   w.advance(1500);
@@ -64,7 +63,11 @@ TEST(CanTossFlight, AnUntouchedCanFallsBackAndGoesAtTheFloor) {
 TEST(CanTossFlight, ABulletPushesACanAndFliesOn) {
   TossWorld w;
   auto& scene = w.enter("level1-can-toss");
-  auto can = toss::placeLaunchObject(scene, thrownCan(), 200, 280);
+  // The launcher's can, held still in front of the gun.
+  auto can = throwCan(w, scene, 0);
+  ASSERT_TRUE(can);
+  can->x = 212;
+  can->y = 300;
   w.press(10, 296);
   auto bullet = toss_test::newestBullet(scene);
   ASSERT_TRUE(bullet);

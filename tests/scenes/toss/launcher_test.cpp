@@ -52,11 +52,11 @@ TEST(LaunchLeft, WholeNumbersFromAThirdToTwoThirdsOfTheWidth) {
 struct Draws {
   double left, vx, vy, spin, next;
 };
-Draws replay(uint64_t seed) {
+Draws replay(uint64_t seed, double upLow = 300, double upHigh = 500) {
   eng::Random r(seed);
   Draws d;
   d.left = static_cast<double>(r.whole(1024.0 / 3, 1024 - 1024.0 / 3));
-  d.vy = -r.inRange(300, 500);
+  d.vy = -r.inRange(upLow, upHigh);
   d.vx = r.inRange(-100, 100);
   d.spin = r.inRange(10, 50);
   if (r.real() < 0.5) d.spin = -d.spin;
@@ -95,6 +95,7 @@ TEST_F(LaunchStepTest, FiveDrawsInOrderPlaceAndThrowTheObject) {
     EXPECT_GE(std::abs(d.spin), 10);
     negative += d.spin < 0;
     EXPECT_EQ(w.launches(), soundsBefore + 1);
+    EXPECT_TRUE(w.playedOnce());
     // Can Toss's can carries no tags.
     EXPECT_TRUE(can->type.empty() && can->name.empty() && can->myName.empty());
     // Above everything but the tab menu and the bars.
@@ -242,6 +243,34 @@ TEST(TossLaunches, EachModeThrowsWithinItsBoundsAtItsPeriodUpToItsCount) {
       EXPECT_LT(negativeSpin, static_cast<int>(log.launches.size())) << "both spin directions occur";
     }
   }
+}
+
+TEST(TossLaunches, EachModesFirstLaunchIsTheFiveDrawsWithItsOwnBounds) {
+  struct Mode {
+    const char* scene;
+    const char* image;
+    double upLow, upHigh;
+  };
+  const Mode modes[] = {{"level1-can-toss", "soda_can.png", 300, 500},
+                        {"level1-toss50", "soda_can.png", 300, 500},
+                        {"level1-bomb-toss", "bomb.png", 320, 520},
+                        {"level1-balloon-toss", "balloon.png", 320, 520}};
+  for (const auto& m : modes)
+    for (uint64_t seed : {3u, 17u, 29u}) {
+      SCOPED_TRACE(std::string(m.scene) + " seed " + std::to_string(seed));
+      TossWorld w;
+      LaunchLog log(w, m.image);
+      w.engine.random().seed(seed);
+      w.enter(m.scene);
+      w.advance(2000);
+      ASSERT_EQ(log.launches.size(), 1u);
+      const Launch& l = log.launches[0];
+      Draws d = replay(seed, m.upLow, m.upHigh);
+      EXPECT_DOUBLE_EQ(l.left, d.left);
+      EXPECT_NEAR(l.up, -d.vy, 1e-3);
+      EXPECT_NEAR(l.side, d.vx, 1e-3);
+      EXPECT_NEAR(l.spin, d.spin, 1e-3);
+    }
 }
 
 // A launcher of a test's own in Setup 1, which throws nothing by itself.

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "support/body_material.h"
 #include "toss_fixture.h"
 
 namespace {
@@ -84,6 +85,36 @@ TEST(TossModes, HelpShowsTheTossModesText) {
               "Click the menu button at the bottom of the screen and then click on one of the can setup "
               "configuartions. There is also the Can Toss mode which is fun and challenging. Have fun "
               "shooting and watching the cans flying around on the screen!");
+  }
+}
+
+TEST(TossModes, WhatTheLauncherThrowsIsDynamicWithItsModesMaterialAndTags) {
+  // Balloon Toss throws the shape table's balloon (its own tests).
+  struct Thrown {
+    const char* scene;
+    const char* image;
+    const char* tag;  // type and name; "" for none
+  };
+  const Thrown thrown[] = {
+      {"level1-can-toss", "soda_can.png", ""},   {"level1-toss25", "soda_can.png", "can"},
+      {"level1-toss50", "soda_can.png", "can"},  {"level1-toss75", "soda_can.png", "can"},
+      {"level1-toss100", "soda_can.png", "can"}, {"level1-bomb-toss", "bomb.png", ""},
+      {"level1-barrel", "soda_can.png", "can"},
+  };
+  for (const auto& t : thrown) {
+    SCOPED_TRACE(t.scene);
+    TossWorld w;
+    auto& s = w.enter(t.scene);
+    w.advance(2000);
+    auto obj = toss_test::newestOf(s, t.image);
+    ASSERT_TRUE(obj);
+    auto body = w.engine.physics().bodyOf(obj.get());
+    ASSERT_TRUE(body.valid());
+    EXPECT_EQ(body.type(), eng::BodyType::Dynamic);
+    test_support::expectMaterial(body, 40, {0.2, 0.1, 0.5});
+    EXPECT_EQ(obj->type, t.tag);
+    EXPECT_EQ(obj->name, t.tag);
+    EXPECT_EQ(obj->myName, "");
   }
 }
 
