@@ -153,7 +153,7 @@ TEST(BackgroundWrites, FailedWriteIsLoggedOnceFromTheOwnersThread) {
   h.gate.waitHanded(1);
   h.docs->write("appRate.txt", "1");
   h.gate.open();
-  h.gate.waitHanded(2);  // the failed write is done: the writer has moved on
+  h.gate.waitHanded(2);                            // the failed write is done: the writer has moved on
   EXPECT_EQ(eng::console().lines().size(), mark);  // the writer's thread logs nothing
   h.docs->finishWrites();
   auto& lines = eng::console().lines();
