@@ -78,6 +78,7 @@ class DrawnApp {
     launch.docsDir = docsDir;
     launch.probeHost = "127.0.0.1";
     launch.probePort = probe_.port();
+    launch.writeInBackground = true;  // as in a window run
     game = app::start(engine, launch);
   }
   ~DrawnApp() {

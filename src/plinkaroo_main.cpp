@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   app::addLaunchOptions(commandLine, launch);
   if (int code = commandLine.parse(argc, argv, std::cout, std::cerr); code >= 0) return code;
   launch.firstScene = run.scene;
+  launch.writeInBackground = !run.headless;
   return eng::runGame(game, run, [launch](eng::Engine& engine, const eng::RunOptions&) {
     return std::shared_ptr<void>(app::start(engine, launch));
   });

@@ -18,6 +18,8 @@ struct LaunchOptions {
   eng::Resolver probeResolver;   // no option sets it; empty: the system's name lookup
   std::string docsDir;           // --docs DIR; empty: the per-user data folder
   std::string firstScene;        // empty: "main-screen" (the runner's --scene may set it)
+  // A window run saves off the frame; headless runs write at once, so they repeat exactly.
+  bool writeInBackground = false;
 };
 
 // Declares --docs DIR, --ads MODE and --probe HOST:PORT; parsing fills `out`.

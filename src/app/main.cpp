@@ -56,6 +56,10 @@ void App::run(const LaunchOptions& options) {
   // 3. Shared modules: the scene manager (the engine's), the rate prompt, then the
   //    store. The table printer needs no loading.
   docs_ = std::make_unique<eng::Documents>(options.docsDir, config::kOrganisation, config::kAppName);
+  if (options.writeInBackground) {
+    docs_->writeInBackground();
+    finishWrites_ = engine_.onFinishBackgroundWork([this] { docs_->finishWrites(); });
+  }
   ProbeTarget probe{options.probeHost.empty() ? config::kProbeHost : options.probeHost,
                     options.probePort > 0 ? options.probePort : config::kProbePort, options.probeResolver};
   rateAppLib_ = std::make_unique<RateAppLib>(engine_, *docs_, popups_, probe);

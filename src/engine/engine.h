@@ -131,6 +131,13 @@ class Engine {
   ListenerHandle onGarbage(std::function<void()> fn) { return garbageListeners_.add(std::move(fn)); }
   int garbageCollections() const { return gcCount_; }
 
+  // Before something that may fork: each listener waits until the threads of its
+  // own work (writes in the background, ...) have ended.
+  void finishBackgroundWork() { backgroundListeners_.call(); }
+  ListenerHandle onFinishBackgroundWork(std::function<void()> fn) {
+    return backgroundListeners_.add(std::move(fn));
+  }
+
   // Image files (names under images/) that will be drawn soon, such as the next
   // scene's: a window decodes them ahead; headless runs draw nothing and ignore it.
   void imagesSoon(const std::vector<std::string>& files) { soonListeners_.call(files); }
@@ -182,6 +189,7 @@ class Engine {
   int gcCount_ = 0;
   ListenerList<std::function<void()>> garbageListeners_;
   ListenerList<ImagesFn> soonListeners_;
+  ListenerList<std::function<void()>> backgroundListeners_;
   std::vector<std::pair<std::string, std::function<nlohmann::json()>>> dumpSections_;
   struct Command {
     int id;

@@ -149,6 +149,7 @@ int runWindow(const GameInfo& game, Engine& engine, const RunOptions& opts, Font
   // started by a fork, so no thread of ours may run then.
   window.renderer().finishPreload();
   fonts.finish();
+  engine.finishBackgroundWork();
   engine.audio().attach(openAudioDevice());
   if (int code = runScriptOf(game, engine, opts); code >= 0) return code;
   Uint64 freq = SDL_GetPerformanceFrequency();

@@ -38,6 +38,8 @@ Documents::Documents(std::string dir, const std::string& organisation, const std
   if (ec) console().line("documents: cannot create " + dir_ + ": " + ec.message());
 }
 
+Documents::~Documents() = default;  // the writer waits for what is queued
+
 std::string Documents::path(const std::string& name) const { return dir_ + "/" + name; }
 
 namespace {
@@ -101,6 +103,7 @@ bool writeAll(int fd, const std::string& content) {
 }  // namespace
 
 FileRead Documents::check(const std::string& name) const {
+  if (writer_ && writer_->pending(name)) return {FileState::Readable, {}, {}};
   int fd = -1;
   FileRead r = openRegular(path(name), fd);
   Fd guard(fd);
@@ -110,6 +113,8 @@ FileRead Documents::check(const std::string& name) const {
 bool Documents::readable(const std::string& name) const { return check(name).state == FileState::Readable; }
 
 FileRead Documents::load(const std::string& name) const {
+  if (writer_)
+    if (auto queued = writer_->pending(name)) return {FileState::Readable, std::move(*queued), {}};
   int raw = -1;
   FileRead r = openRegular(path(name), raw);
   if (r.state != FileState::Readable) return r;
@@ -133,15 +138,12 @@ std::optional<std::string> Documents::read(const std::string& name) const {
   return std::move(r.content);
 }
 
-bool Documents::write(const std::string& name, const std::string& content) const {
+std::string Documents::writeNow(const std::string& name, const std::string& content) const {
   std::string target = path(name);
   std::string tmp = target + ".tmp";
   {
     Fd f(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644));
-    if (f.fd < 0) {
-      console().line("documents: cannot write " + target);
-      return false;
-    }
+    if (f.fd < 0) return "documents: cannot write " + target;
     // fsync before the rename: the new name never points at data still in flight.
     bool ok = writeAll(f.fd, content) && ::fsync(f.fd) == 0;
     int fd = f.fd;
@@ -149,22 +151,43 @@ bool Documents::write(const std::string& name, const std::string& content) const
     ok = ::close(fd) == 0 && ok;
     if (!ok) {
       std::remove(tmp.c_str());
-      console().line("documents: cannot write " + target);
-      return false;
+      return "documents: cannot write " + target;
     }
   }
   std::error_code ec;
   fs::rename(tmp, target, ec);
   if (ec) {
     fs::remove(tmp, ec);
-    console().line("documents: cannot replace " + target);
-    return false;
+    return "documents: cannot replace " + target;
   }
   syncFolder(dir_);
-  return true;
+  return {};
+}
+
+bool Documents::write(const std::string& name, const std::string& content) const {
+  if (writer_) {
+    writer_->report();
+    writer_->queue(name, content);
+    return true;
+  }
+  std::string failure = writeNow(name, content);
+  if (!failure.empty()) console().line(failure);
+  return failure.empty();
+}
+
+void Documents::writeInBackground(FileWriter::Step step) {
+  if (writer_) return;
+  if (!step)
+    step = [this](const std::string& name, const std::string& content) { return writeNow(name, content); };
+  writer_ = std::make_unique<FileWriter>(std::move(step));
+}
+
+void Documents::finishWrites() const {
+  if (writer_) writer_->finish();
 }
 
 KeptAside Documents::keepAside(const std::string& name, const std::string& tag) const {
+  finishWrites();  // it acts on the file as last written
   const std::string from = path(name);
   for (int n = 1; n <= kMaxKeptAside; ++n) {
     std::string aside = name + "." + tag + (n == 1 ? "" : "-" + std::to_string(n));
@@ -180,6 +203,7 @@ KeptAside Documents::keepAside(const std::string& name, const std::string& tag) 
 }
 
 bool Documents::remove(const std::string& name) const {
+  finishWrites();  // a queued write would bring the file back
   std::error_code ec;
   return fs::remove(path(name), ec);
 }

@@ -2,9 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+
+#include "file_writer.h"
 
 namespace eng {
 
@@ -29,11 +32,18 @@ struct KeptAside {
 // neither a crash nor a power loss leaves a torn file. Only regular files up to
 // kMaxReadBytes are read, so a FIFO or device in a file's place never blocks.
 // Nothing here throws.
+//
+// Writes are done before write() returns, unless writeInBackground() moved them onto
+// a thread: then the newest content of a file is what reads see at once, and the
+// destructor waits for every queued write.
 class Documents {
  public:
   // An empty dir means SDL's per-user data folder ($XDG_DATA_HOME/<organisation>/<app>,
   // else ~/.local/share/<organisation>/<app>). The folder is created when missing.
   Documents(std::string dir, const std::string& organisation, const std::string& appName);
+  ~Documents();
+  Documents(const Documents&) = delete;
+  Documents& operator=(const Documents&) = delete;
 
   const std::string& dir() const { return dir_; }
   std::string path(const std::string& name) const;
@@ -47,7 +57,17 @@ class Documents {
   FileRead load(const std::string& name) const;
   // The content, or nullopt when the file is missing or unreadable.
   std::optional<std::string> read(const std::string& name) const;
+  // False when the write failed (logged); in the background, true once queued, and a
+  // failure is logged at the next write or at finishWrites().
   bool write(const std::string& name, const std::string& content) const;
+  // Writes at once on the calling thread; returns the log line of a failure, or "".
+  std::string writeNow(const std::string& name, const std::string& content) const;
+  // From now on write() queues the file for a thread of this object, which writes
+  // it with step (empty: writeNow).
+  void writeInBackground(FileWriter::Step step = {});
+  // Waits until every queued write is done (before something that may fork) and
+  // logs the failed ones.
+  void finishWrites() const;
   // Renames the file to the first free name of "<name>.<tag>", "<name>.<tag>-2",
   // "-3" ... up to kMaxKeptAside names. Nothing that already has one of these names
   // is replaced, not even an earlier file kept aside.
@@ -59,6 +79,7 @@ class Documents {
 
  private:
   std::string dir_;
+  std::unique_ptr<FileWriter> writer_;  // null while writes are done at once
 };
 
 // One JSON object in one file, written whole on every change.

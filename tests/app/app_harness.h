@@ -40,6 +40,7 @@ struct GameSetup {
   int probePort = 9;                 // nothing listens there in tests that do not open a listener
   eng::Resolver probeResolver = {};  // empty: the system's lookup, for the numeric host above
   bool start = true;
+  bool writeInBackground = false;  // as a window run saves
 };
 
 class Game {
@@ -61,6 +62,7 @@ class Game {
     launch.probeHost = setup_.probeHost;
     launch.probePort = setup_.probePort;
     launch.probeResolver = setup_.probeResolver;
+    launch.writeInBackground = setup_.writeInBackground;
     app = app::start(*engine, launch);
   }
   // Ends this run and starts the next one on the same documents folder.

@@ -1,8 +1,11 @@
 // Start-up order, the store's defaults, the system-UI rule and the back key.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/app_harness.h"
 #include "app/system_ui.h"
+#include "scenes/menus/loading_scene.h"
 
 namespace {
 
@@ -45,6 +48,25 @@ TEST(StartUp, StoreFromAnEarlierRunKeepsItsValues) {
   g.startApp();
   EXPECT_EQ(g.app->store().contents(), (nlohmann::json{{"adCount", 2}, {"showAdNum", 6}}));
   EXPECT_EQ(g.dump()["store"], (nlohmann::json{{"adCount", 2}, {"showAdNum", 6}}));
+}
+
+size_t threadsOfThisProcess() {
+  size_t n = 0;
+  for ([[maybe_unused]] auto& t : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+TEST(StartUp, SavesOfAWindowRunAreDoneAndTheirThreadGoneBeforeAFork) {
+  Game g(GameSetup{.writeInBackground = true});
+  g.engine->finishBackgroundWork();
+  const size_t threads = threadsOfThisProcess();
+  ASSERT_TRUE(g.engine->scenes().go(menus::loadingScenes().front().name));  // counts adCount up
+  g.advance(100);
+  ASSERT_EQ(g.app->store().number("adCount"), 5);
+  g.engine->finishBackgroundWork();
+  EXPECT_EQ(threadsOfThisProcess(), threads);
+  EXPECT_EQ(nlohmann::json::parse(g.docs.read("store.json")),
+            (nlohmann::json{{"adCount", 5}, {"showAdNum", 6}}));
 }
 
 TEST(StartUp, DumpSectionsOffAndOnAndroid) {
