@@ -46,7 +46,8 @@ class Window {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
-  ListenerHandle soon_;  // the engine's images-soon, to the renderer
+  ListenerHandle soon_;    // the engine's images-soon, to the renderer
+  ListenerHandle finish_;  // the engine's finish-background-work: the preload's workers
   bool mouseDown_ = false;
   bool quit_ = false;
   std::map<SDL_FingerID, int> fingers_;
