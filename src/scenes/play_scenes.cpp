@@ -1,6 +1,7 @@
 // The table of play scenes.
 #include "scenes/play_scenes.h"
 
+#include "scenes/setups/blast_circle.h"
 #include "scenes/setups/can_setups.h"
 #include "scenes/setups/setup10.h"
 #include "scenes/setups/setup13.h"
@@ -9,6 +10,7 @@
 #include "scenes/setups/setup16.h"
 #include "scenes/setups/setup9.h"
 #include "scenes/setups/setups_11_12.h"
+#include "scenes/setups/shapedefs.h"
 #include "scenes/toss/balloon_toss.h"
 #include "scenes/toss/barrel_shot.h"
 #include "scenes/toss/bomb_toss.h"
@@ -48,6 +50,8 @@ std::unique_ptr<eng::Scene> PlayScene::build(range::RangeContext ctx) const {
 
 const std::vector<PlayScene>& playScenes() {
   constexpr bool setup = false, toss = true;
+  const char* const kBomb = setups::kBombImage;
+  const char* const kBalloon = setups::shapedefs::kBalloonImage;
   // One row a scene, its menu button on the second line.
   // clang-format off
   static const std::vector<PlayScene> table = {
@@ -80,25 +84,25 @@ const std::vector<PlayScene>& playScenes() {
        {"steering-1.png", "steering-2.png"}},
       {"level10", "loadlevel10", "SETUP 10", setup,
        {"setup10ButtonID", "Setup 10", 450, 200}, setups::makeSetup10,
-       {"bomb.png", "stand-2.png", "stand-3.png"}},
+       {kBomb, "stand-2.png", "stand-3.png"}},
       {"level11", "loadlevel11", "SETUP 11", setup,
        {"setup11ButtonID", "Setup 11", 640, 200}, blastSetup(11),
-       {"bomb.png", "soda_can.png", "stand-1.png"}},
+       {kBomb, "soda_can.png", "stand-1.png"}},
       {"level12", "loadlevel12", "SETUP 12", setup,
        {"setup12ButtonID", "Setup 12", 830, 200}, blastSetup(12),
-       {"bomb.png", "soda_can.png", "stand-1.png"}},
+       {kBomb, "soda_can.png", "stand-1.png"}},
       {"level13", "loadlevel13", "SETUP 13", setup,
        {"setup13ButtonID", "Setup 13", 260, 260}, setups::makeSetup13,
        {"half-dollar2.png", "link.png"}},
       {"level14", "loadlevel14", "SETUP 14", setup,
        {"setup14ButtonID", "Setup 14", 450, 260}, setups::makeSetup14,
-       {"balloon.png"}},
+       {kBalloon}},
       {"level15", "loadlevel15", "SETUP 15", setup,
        {"setup15ButtonID", "Setup 15", 640, 260}, setups::makeSetup15,
-       {"balloon.png"}},
+       {kBalloon}},
       {"level16", "loadlevel16", "SETUP 16", setup,
        {"setup16ButtonID", "Setup 16", 830, 260}, setups::makeSetup16,
-       {"balloon.png", "bomb.png"}},
+       {kBalloon, kBomb}},
       {"level1-can-toss", "loadlevel1-can-toss", "CAN TOSS", toss,
        {"setup1bButtonID", "Can Toss", 260, 360}, toss::makeCanToss,
        {}},
