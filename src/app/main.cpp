@@ -58,7 +58,7 @@ void App::run(const LaunchOptions& options) {
   docs_ = std::make_unique<eng::Documents>(options.docsDir, config::kOrganisation, config::kAppName);
   if (options.writeInBackground) {
     docs_->writeInBackground();
-    finishWrites_ = engine_.onFinishBackgroundWork([this] { docs_->finishWrites(); });
+    finishWrites_ = engine_.background().add([this] { docs_->finishWrites(); });
   }
   ProbeTarget probe{options.probeHost.empty() ? config::kProbeHost : options.probeHost,
                     options.probePort > 0 ? options.probePort : config::kProbePort, options.probeResolver};

@@ -22,6 +22,7 @@
 
 #include "alerts.h"
 #include "audio.h"
+#include "background.h"
 #include "content_area.h"
 #include "device.h"
 #include "display.h"
@@ -131,12 +132,9 @@ class Engine {
   ListenerHandle onGarbage(std::function<void()> fn) { return garbageListeners_.add(std::move(fn)); }
   int garbageCollections() const { return gcCount_; }
 
-  // Before something that may fork: each listener waits until the threads of its
-  // own work (writes in the background, ...) have ended.
-  void finishBackgroundWork() { backgroundListeners_.call(); }
-  ListenerHandle onFinishBackgroundWork(std::function<void()> fn) {
-    return backgroundListeners_.add(std::move(fn));
-  }
+  // The threads of this engine's services, and the scope in which none runs
+  // (background.h).
+  BackgroundWork& background() { return background_; }
 
   // Image files (names under images/) that will be drawn soon, such as the next
   // scene's: a window decodes them ahead; headless runs draw nothing and ignore it.
@@ -177,6 +175,8 @@ class Engine {
   };
 
   EngineOptions opts_;
+  // Before every service that registers with it.
+  BackgroundWork background_;
   ContentArea content_;
   // Shared with what measures after the engine is gone (a text kept by a test).
   std::shared_ptr<Fonts> fonts_;
@@ -189,7 +189,6 @@ class Engine {
   int gcCount_ = 0;
   ListenerList<std::function<void()>> garbageListeners_;
   ListenerList<ImagesFn> soonListeners_;
-  ListenerList<std::function<void()>> backgroundListeners_;
   std::vector<std::pair<std::string, std::function<nlohmann::json()>>> dumpSections_;
   struct Command {
     int id;

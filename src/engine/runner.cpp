@@ -147,9 +147,11 @@ int runWindow(const GameInfo& game, Engine& engine, const RunOptions& opts, Font
   // Opening the sound device can take a tenth of a second, and the first frame
   // plays nothing: it waits until that frame is up. The sound server may be
   // started by a fork, so no thread of ours may run then.
-  fonts.finish();
-  engine.finishBackgroundWork();  // the window's image preload, saves in the background
-  engine.audio().attach(openAudioDevice());
+  {
+    BackgroundWork::Quiet quiet = engine.background().quiet();
+    fonts.finish();
+    engine.audio().attach(openAudioDevice());
+  }
   if (int code = runScriptOf(game, engine, opts); code >= 0) return code;
   Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();

@@ -40,7 +40,7 @@ Window::Window(Engine& engine, int width, int height) : engine_(engine) {
   }
   renderer_ = std::make_unique<Renderer>(sdl_, engine_);
   soon_ = engine_.onImagesSoon([this](const std::vector<std::string>& files) { renderer_->preload(files); });
-  finish_ = engine_.onFinishBackgroundWork([this] { renderer_->finishPreload(); });
+  finish_ = engine_.background().add([this] { renderer_->finishPreload(); });
   updateSize();
 }
 

@@ -47,7 +47,7 @@ class Window {
   SDL_Renderer* sdl_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
   ListenerHandle soon_;    // the engine's images-soon, to the renderer
-  ListenerHandle finish_;  // the engine's finish-background-work: the preload's workers
+  ListenerHandle finish_;  // the preload's workers, ended by the engine's quiet scope
   bool mouseDown_ = false;
   bool quit_ = false;
   std::map<SDL_FingerID, int> fingers_;

@@ -58,12 +58,12 @@ size_t threadsOfThisProcess() {
 
 TEST(StartUp, SavesOfAWindowRunAreDoneAndTheirThreadGoneBeforeAFork) {
   Game g(GameSetup{.writeInBackground = true});
-  g.engine->finishBackgroundWork();
+  { auto quiet = g.engine->background().quiet(); }
   const size_t threads = threadsOfThisProcess();
   ASSERT_TRUE(g.engine->scenes().go(menus::loadingScenes().front().name));  // counts adCount up
   g.advance(100);
   ASSERT_EQ(g.app->store().number("adCount"), 5);
-  g.engine->finishBackgroundWork();
+  auto quiet = g.engine->background().quiet();
   EXPECT_EQ(threadsOfThisProcess(), threads);
   EXPECT_EQ(nlohmann::json::parse(g.docs.read("store.json")),
             (nlohmann::json{{"adCount", 5}, {"showAdNum", 6}}));
