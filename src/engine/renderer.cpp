@@ -76,9 +76,26 @@ void Renderer::draw() {
   SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
   SDL_RenderClear(sdl_);
   if (SDL_GetRendererOutputSize(sdl_, &targetW_, &targetH_) != 0) targetW_ = targetH_ = 0;
-  Affine screen = engine_.content().pixelTransform();
+  const ContentArea& area = engine_.content();
+  Affine screen = area.pixelTransform();
+  // A target of another size than the screen (a window resized during play) shows
+  // the screen's picture scaled to fit; nothing of the content beyond the screen
+  // shows in the bars beside it.
+  bool bars = false;
+  if (targetW_ > 0 && targetH_ > 0) {
+    PictureFit fit(area.pixelWidth, area.pixelHeight, targetW_, targetH_);
+    screen = fit.transform() * screen;
+    bars = !fit.fills(targetW_, targetH_);
+    if (bars) {
+      int x0 = static_cast<int>(std::lround(fit.left)), y0 = static_cast<int>(std::lround(fit.top));
+      SDL_Rect clip{x0, y0, static_cast<int>(std::lround(fit.left + fit.width)) - x0,
+                    static_cast<int>(std::lround(fit.top + fit.height)) - y0};
+      SDL_RenderSetClipRect(sdl_, &clip);
+    }
+  }
   drawNode(engine_.stage(), screen, 1);
   drawNode(engine_.overlay(), screen, 1);
+  if (bars) SDL_RenderSetClipRect(sdl_, nullptr);
   adoptDecoded();
 }
 

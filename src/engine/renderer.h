@@ -48,7 +48,8 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   // One frame: clears to black and draws stage and overlay through the letterbox
-  // map. Does not present.
+  // map; on a target of another size than the screen, the screen's picture scaled
+  // to fit and centred, black bars beside it. Does not present.
   void draw();
   // Frees textures not drawn in the last `frames` frames (the game's full
   // garbage collection).

@@ -70,21 +70,23 @@ void Window::handle(const SDL_Event& e) {
       quit_ = true;
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSize();
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+        updateSize();
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
       if (down == mouseDown_) break;  // an up without a down (pressed outside) is no touch
+      WindowPoint p = fromWindow(e.button.x, e.button.y);
+      if (down && !p.onPicture) break;  // in a bar: nothing is there
       mouseDown_ = down;
-      Vec2 p = fromWindow(e.button.x, e.button.y);
-      engine_.queueTouch(kMouseTouch, down ? TouchPhase::Began : TouchPhase::Ended, p.x, p.y);
+      engine_.queueTouch(kMouseTouch, down ? TouchPhase::Began : TouchPhase::Ended, p.content.x, p.content.y);
       break;
     }
     case SDL_MOUSEMOTION:
       if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID) {
-        Vec2 p = fromWindow(e.motion.x, e.motion.y);
+        Vec2 p = fromWindow(e.motion.x, e.motion.y).content;
         engine_.queueTouch(kMouseTouch, TouchPhase::Moved, p.x, p.y);
       }
       break;
@@ -103,10 +105,15 @@ void Window::handle(const SDL_Event& e) {
 }
 
 void Window::queueFinger(const SDL_TouchFingerEvent& f) {
+  // Finger positions are fractions of the window.
+  WindowPoint p = fromWindow(static_cast<double>(f.x) * pointsW_, static_cast<double>(f.y) * pointsH_);
   auto it = fingers_.find(f.fingerId);
   TouchPhase phase = TouchPhase::Moved;
   if (f.type == SDL_FINGERDOWN) {
-    if (it == fingers_.end()) it = fingers_.emplace(f.fingerId, nextFinger_++).first;
+    if (it == fingers_.end()) {
+      if (!p.onPicture) return;  // in a bar: nothing is there
+      it = fingers_.emplace(f.fingerId, nextFinger_++).first;
+    }
     phase = TouchPhase::Began;
   } else if (it == fingers_.end()) {
     return;  // began before we were listening
@@ -115,11 +122,7 @@ void Window::queueFinger(const SDL_TouchFingerEvent& f) {
   }
   int id = it->second;
   if (phase == TouchPhase::Ended) fingers_.erase(it);
-  // Finger positions are fractions of the window.
-  const ContentArea& area = engine_.content();
-  Vec2 p =
-      area.toContent({f.x * static_cast<float>(area.pixelWidth), f.y * static_cast<float>(area.pixelHeight)});
-  engine_.queueTouch(id, phase, p.x, p.y);
+  engine_.queueTouch(id, phase, p.content.x, p.content.y);
 }
 
 void Window::queueKey(const SDL_KeyboardEvent& k) {
@@ -134,19 +137,17 @@ void Window::queueKey(const SDL_KeyboardEvent& k) {
 }
 
 void Window::updateSize() {
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
-  engine_.content().resize(w, h);
+  SDL_GetWindowSize(window_, &pointsW_, &pointsH_);
+  if (SDL_GetRendererOutputSize(sdl_, &pixelsW_, &pixelsH_) != 0 || pixelsW_ <= 0 || pixelsH_ <= 0) {
+    pixelsW_ = pointsW_;
+    pixelsH_ = pointsH_;
+  }
 }
 
-Vec2 Window::fromWindow(double wx, double wy) const {
-  // Mouse positions are in window points; on HiDPI screens a point spans several pixels.
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  const ContentArea& area = engine_.content();
-  double sx = ww > 0 ? static_cast<double>(area.pixelWidth) / ww : 1;
-  double sy = wh > 0 ? static_cast<double>(area.pixelHeight) / wh : 1;
-  return area.toContent({wx * sx, wy * sy});
+WindowPoint Window::fromWindow(double wx, double wy) const {
+  // The size read when the last resize was told, so events from before it still
+  // land where the picture then lay.
+  return windowToContent(engine_.content(), {wx, wy}, pointsW_, pointsH_, pixelsW_, pixelsH_);
 }
 
 }  // namespace eng

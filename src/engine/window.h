@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "content_area.h"
 #include "listeners.h"
 #include "renderer.h"
 
@@ -16,9 +17,9 @@ class Engine;
 
 class Window {
  public:
-  // Opens a resizable window of that many pixels titled with the engine's window
-  // title and sizes the
-  // engine's content area to it. Throws std::runtime_error when SDL cannot.
+  // Opens a resizable window of that many points titled with the engine's window
+  // title. It shows the engine's screen (its content area, fixed for the run) scaled
+  // to fit, at any size the window takes. Throws std::runtime_error when SDL cannot.
   explicit Window(Engine& engine, int width = 1024, int height = 600);
   ~Window();
   Window(const Window&) = delete;
@@ -26,7 +27,9 @@ class Window {
 
   // Turns pending SDL events into engine input: the left mouse button is touch 0,
   // fingers get ids from 1 up, Escape and the back key are "back", other keys
-  // their SDL name in lower case. A resize re-letterboxes. False once asked to quit.
+  // their SDL name in lower case. A touch that begins in the black bars beside the
+  // screen's picture is dropped. A resize changes only where the picture lies in
+  // the window. False once asked to quit.
   bool pumpEvents();
   // Draws the current frame and shows it.
   void present();
@@ -36,9 +39,10 @@ class Window {
 
  private:
   void handle(const SDL_Event& e);
+  // Reads the window's size in points and in pixels, after a resize.
   void updateSize();
   // Window coordinates (points) to content units.
-  Vec2 fromWindow(double wx, double wy) const;
+  WindowPoint fromWindow(double wx, double wy) const;
   void queueKey(const SDL_KeyboardEvent& k);
   void queueFinger(const SDL_TouchFingerEvent& f);
 
@@ -48,6 +52,7 @@ class Window {
   std::unique_ptr<Renderer> renderer_;
   ListenerHandle soon_;    // the engine's images-soon, to the renderer
   ListenerHandle finish_;  // the preload's workers, ended by the engine's quiet scope
+  int pointsW_ = 0, pointsH_ = 0, pixelsW_ = 0, pixelsH_ = 0;
   bool mouseDown_ = false;
   bool quit_ = false;
   std::map<SDL_FingerID, int> fingers_;

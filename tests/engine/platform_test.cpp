@@ -1,4 +1,4 @@
-// Letterboxing, audio bookkeeping, random numbers, alerts and scripts.
+// Letterboxing, window points, audio bookkeeping, random numbers, alerts and scripts.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -37,6 +37,43 @@ INSTANTIATE_TEST_SUITE_P(Screens, LetterboxTest,
                                            Letterbox{2048, 1200, 2, 0, 0, 1024, 600},    // same shape
                                            Letterbox{1920, 1080, 1.8, -21.333333333333332, 0,
                                                      1066.6666666666667, 600}));
+
+// A window shows the screen's picture scaled to fit whatever size it has; its points
+// map back through that fit, and through the display's pixels per point.
+TEST(WindowPoints, MapToContentThroughThePictureAndThePixelDensity) {
+  struct Case {
+    const char* what;
+    int screenW, screenH;  // the content area's pixels, fixed for the run
+    int pointsW, pointsH, pixelsW, pixelsH;
+    double px, py;  // the window point
+    bool onPicture;
+    double cx, cy;
+  } cases[] = {
+      {"same size", 1024, 600, 1024, 600, 1024, 600, 512, 300, true, 512, 300},
+      {"same size, far corner", 1024, 600, 1024, 600, 1024, 600, 1023.5, 599.5, true, 1023.5, 599.5},
+      {"two pixels a point", 1024, 600, 1024, 600, 2048, 1200, 1023, 599, true, 1023, 599},
+      {"two pixels a point, taller", 1024, 600, 1024, 800, 2048, 1600, 512, 100, true, 512, 0},
+      {"two pixels a point, taller, top bar", 1024, 600, 1024, 800, 2048, 1600, 512, 99.75, false, 512,
+       -0.25},
+      {"two pixels a point, taller, bottom bar", 1024, 600, 1024, 800, 2048, 1600, 512, 700, false, 512, 600},
+      {"wider", 1024, 600, 2048, 600, 2048, 600, 512, 0, true, 0, 0},
+      {"wider, left bar", 1024, 600, 2048, 600, 2048, 600, 511, 0, false, -1, 0},
+      {"wider, right bar", 1024, 600, 2048, 600, 2048, 600, 1536, 0, false, 1024, 0},
+      {"smaller", 1024, 600, 512, 600, 512, 600, 256, 300, true, 512, 300},
+      {"a screen with margins", 1280, 600, 1280, 800, 1280, 800, 0, 100, true, -128, 0},
+      {"a screen with margins, bottom bar", 1280, 600, 1280, 800, 1280, 800, 1279, 700, false, 1151, 600},
+      {"a screen twice the content", 2048, 1200, 2048, 1200, 4096, 2400, 1024, 600, true, 512, 300},
+      {"no pixel size known: the points", 1024, 600, 1024, 800, 0, 0, 512, 400, true, 512, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::ContentArea area(c.screenW, c.screenH);
+    eng::WindowPoint p = eng::windowToContent(area, {c.px, c.py}, c.pointsW, c.pointsH, c.pixelsW, c.pixelsH);
+    EXPECT_EQ(p.onPicture, c.onPicture);
+    EXPECT_NEAR(p.content.x, c.cx, 1e-9);
+    EXPECT_NEAR(p.content.y, c.cy, 1e-9);
+  }
+}
 
 TEST(Audio, RecordsPlaysAndVolumesWithoutADevice) {
   eng::Audio audio;

@@ -14,6 +14,7 @@
 #include "engine/renderer.h"
 #include "engine/screenshot.h"
 #include "engine/window.h"
+#include "support/window_driver.h"
 
 namespace {
 
@@ -602,14 +603,35 @@ class WindowTest : public RenderTest {
   }
 };
 
-TEST_F(WindowTest, OpensAtTheScreenSizeAndLetterboxes) {
+TEST_F(WindowTest, OpensTitledAndResizableShowingTheScreenItWasGiven) {
+  engine_.content().resize(1280, 600);  // a wide screen: the content has margins
   eng::Window w(engine_, 1280, 600);
   EXPECT_EQ(engine_.content().pixelWidth, 1280);
-  EXPECT_EQ(engine_.content().pixelHeight, 600);
   EXPECT_DOUBLE_EQ(engine_.content().screenOriginX, -128);
   EXPECT_STREQ(SDL_GetWindowTitle(w.sdlWindow()), "Target Practice");
   EXPECT_TRUE(SDL_GetWindowFlags(w.sdlWindow()) & SDL_WINDOW_RESIZABLE);
+  rect(&stage(), -128, 0, 100, 600, kRed);  // in the screen's own left margin
+  auto s = testing_app::windowFrame(w);
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(near(pixel(s.get(), 0, 300), kRed));
+  EXPECT_TRUE(near(pixel(s.get(), 99, 300), kRed));
+  EXPECT_TRUE(near(pixel(s.get(), 101, 300), kBlack));
   w.present();
+}
+
+TEST_F(WindowTest, AWindowOfAnotherSizeShowsTheScreenScaledToFit) {
+  eng::Window w(engine_, 1280, 600);  // the screen stays 1024 x 600
+  EXPECT_EQ(engine_.content().pixelWidth, 1024);
+  EXPECT_DOUBLE_EQ(engine_.content().screenOriginX, 0);
+  rect(&stage(), 0, 0, 1024, 600, kWhite);
+  rect(&stage(), -100, 0, 100, 600, kRed);  // beyond the screen: never shown
+  auto s = testing_app::windowFrame(w);
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(near(pixel(s.get(), 60, 300), kBlack));
+  EXPECT_TRUE(near(pixel(s.get(), 127, 300), kBlack));
+  EXPECT_TRUE(near(pixel(s.get(), 128, 300), kWhite));
+  EXPECT_TRUE(near(pixel(s.get(), 1151, 300), kWhite));
+  EXPECT_TRUE(near(pixel(s.get(), 1152, 300), kBlack));
 }
 
 TEST_F(WindowTest, MouseBecomesTouchZeroInContentUnits) {
@@ -705,13 +727,199 @@ TEST_F(WindowTest, QuitEndsThePump) {
   EXPECT_FALSE(w.pumpEvents());
 }
 
-TEST_F(WindowTest, ResizeLetterboxesAgain) {
+// The screen the game sees is fixed for the run: a window resized during play only
+// moves and scales its picture, and window points map back through the same fit.
+TEST_F(WindowTest, ResizeKeepsTheScreenAndMapsPointsThroughThePicture) {
   eng::Window w(engine_, 1024, 600);
-  SDL_SetWindowSize(w.sdlWindow(), 1024, 800);
+  std::vector<eng::TouchEvent> seen;
+  auto h = engine_.touches().addScreenListener([&](const eng::TouchEvent& e) {
+    seen.push_back(e);
+    return true;
+  });
+  struct Point {
+    int x, y;
+    bool dropped;  // begins in a bar: no touch at all
+    double cx = 0, cy = 0;
+  };
+  struct Resize {
+    const char* what;
+    int w, h;
+    std::vector<Point> points;
+  } resizes[] = {
+      {"taller: bars above and below",
+       1024,
+       800,
+       {{0, 100, false, 0, 0},
+        {1023, 699, false, 1023, 599},
+        {512, 400, false, 512, 300},
+        {512, 99, true},
+        {512, 700, true},
+        {342, 737, true}}},
+      {"wider: bars left and right",
+       1280,
+       600,
+       {{128, 0, false, 0, 0}, {1151, 599, false, 1023, 599}, {127, 300, true}, {1152, 300, true}}},
+      {"smaller: half size, bars above and below",
+       512,
+       400,
+       {{256, 200, false, 512, 300},
+        {0, 50, false, 0, 0},
+        {511, 349, false, 1022, 598},
+        {10, 49, true},
+        {10, 350, true}}},
+      {"twice the size: no bars",
+       2048,
+       1200,
+       {{1024, 600, false, 512, 300}, {2047, 1199, false, 1023.5, 599.5}}},
+      {"back to the start", 1024, 600, {{0, 0, false, 0, 0}, {1023, 599, false, 1023, 599}}},
+  };
+  for (const Resize& r : resizes) {
+    SCOPED_TRACE(r.what);
+    testing_app::resizeWindow(w, r.w, r.h);
+    const eng::ContentArea& area = engine_.content();
+    EXPECT_EQ(area.pixelWidth, 1024);
+    EXPECT_EQ(area.pixelHeight, 600);
+    EXPECT_EQ(area.scale, 1);
+    EXPECT_EQ(area.screenOriginX, 0);
+    EXPECT_EQ(area.screenOriginY, 0);
+    EXPECT_EQ(area.actualHeight, 600);
+    EXPECT_EQ(engine_.device().pixelWidth, 1024);
+    EXPECT_EQ(engine_.device().pixelHeight, 600);
+    for (const Point& p : r.points) {
+      SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+      seen.clear();
+      testing_app::clickWindow(w, p.x, p.y);
+      engine_.runFrame();
+      if (p.dropped) {
+        EXPECT_TRUE(seen.empty());
+        continue;
+      }
+      ASSERT_EQ(seen.size(), 2u);
+      EXPECT_EQ(seen[0].phase, eng::TouchPhase::Began);
+      EXPECT_EQ(seen[1].phase, eng::TouchPhase::Ended);
+      EXPECT_DOUBLE_EQ(seen[0].x, p.cx);
+      EXPECT_DOUBLE_EQ(seen[0].y, p.cy);
+    }
+  }
+}
+
+// A touch that began on the picture keeps its later phases wherever they go, so it
+// ends; one that began in a bar has none.
+TEST_F(WindowTest, OnlyTheStartOfATouchMustLieOnThePicture) {
+  eng::Window w(engine_, 1024, 600);
+  testing_app::resizeWindow(w, 1024, 800);
+  std::vector<eng::TouchEvent> seen;
+  auto h = engine_.touches().addScreenListener([&](const eng::TouchEvent& e) {
+    seen.push_back(e);
+    return true;
+  });
+  push(mouse(SDL_MOUSEBUTTONDOWN, 300, 650));
+  push(mouse(SDL_MOUSEMOTION, 300, 750));
+  push(mouse(SDL_MOUSEBUTTONUP, 300, 780));
+  push(mouse(SDL_MOUSEBUTTONDOWN, 300, 780));  // in the bar
+  push(mouse(SDL_MOUSEMOTION, 300, 600));
+  push(mouse(SDL_MOUSEBUTTONUP, 300, 600));
+  auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+  };
+  push(finger(SDL_FINGERDOWN, 5, 0.5f, 0.0625f));  // window y 50: in the bar
+  push(finger(SDL_FINGERUP, 5, 0.5f, 0.5f));
+  push(finger(SDL_FINGERDOWN, 6, 0.5f, 0.5f));   // window y 400: content 300
+  push(finger(SDL_FINGERUP, 6, 0.5f, 0.9375f));  // window y 750
   w.pumpEvents();
-  EXPECT_EQ(engine_.content().pixelHeight, 800);
-  EXPECT_DOUBLE_EQ(engine_.content().screenOriginY, -100);
-  w.present();
+  engine_.runFrame();
+  ASSERT_EQ(seen.size(), 5u);
+  struct Want {
+    int id;
+    eng::TouchPhase phase;
+    double x, y;
+  } want[] = {{0, eng::TouchPhase::Began, 300, 550},
+              {0, eng::TouchPhase::Moved, 300, 650},
+              {0, eng::TouchPhase::Ended, 300, 680},
+              {1, eng::TouchPhase::Began, 512, 300},
+              {1, eng::TouchPhase::Ended, 512, 650}};
+  for (size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(seen[i].id, want[i].id);
+    EXPECT_EQ(seen[i].phase, want[i].phase);
+    EXPECT_DOUBLE_EQ(seen[i].x, want[i].x);
+    EXPECT_DOUBLE_EQ(seen[i].y, want[i].y);
+  }
+}
+
+// After a resize the window shows the very picture of the screen, moved and
+// scaled; the content beyond the screen's edges stays out of the bars.
+TEST_F(WindowTest, ResizedWindowShowsTheSamePictureScaled) {
+  writePng("blue.png", kBlue);
+  rect(&stage(), 0, 0, 1024, 600, {40, 90, 160});
+  auto g = eng::newGroup(&stage());
+  g->x = 400;
+  g->y = 300;
+  g->rotation = 30;
+  eng::newImageRect(g.get(), "blue.png", 300, 100, -150, -50);
+  eng::newCircle(&stage(), 900, 500, 60)->fill = color(kGreen);
+  auto t = eng::newText(engine_, &stage(), "SETUP 1", 20, 20, "Helvetica-Bold", 40);
+  t->color = color({250, 250, 90});
+  // What lies beyond the screen, as a closed panel's lower part does.
+  rect(&stage(), 0, 600, 1024, 200, kRed);
+  rect(&stage(), 0, -200, 1024, 200, kRed);
+  rect(&stage(), -300, 0, 300, 600, kRed);
+  rect(&stage(), 1024, 0, 300, 600, kRed);
+
+  eng::Window w(engine_, 1024, 600);
+  auto before = testing_app::windowFrame(w);
+  ASSERT_TRUE(before);
+  ASSERT_EQ(before->w, 1024);
+  ASSERT_EQ(before->h, 600);
+
+  struct Shift {
+    int w, h, left, top;
+  };
+  for (Shift c : {Shift{1024, 800, 0, 100}, Shift{1280, 600, 128, 0}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    testing_app::resizeWindow(w, c.w, c.h);
+    auto after = testing_app::windowFrame(w);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(testing_app::rowsDiffering(after.get(), c.left, c.top, before.get()), 0);
+    EXPECT_EQ(testing_app::litPixels(after.get(), 0, 0, c.w, c.top), 0) << "top bar";
+    EXPECT_EQ(testing_app::litPixels(after.get(), 0, c.top + 600, c.w, c.h), 0) << "bottom bar";
+    EXPECT_EQ(testing_app::litPixels(after.get(), 0, 0, c.left, c.h), 0) << "left bar";
+    EXPECT_EQ(testing_app::litPixels(after.get(), c.left + 1024, 0, c.w, c.h), 0) << "right bar";
+  }
+
+  // Scaled: solid places keep their colour at the scaled spot, the bars stay black.
+  struct Probe {
+    double x, y;  // content
+    Rgb want;
+  };
+  const Probe probes[] = {
+      {100, 500, {40, 90, 160}}, {400, 300, kBlue}, {900, 500, kGreen}, {1000, 20, {40, 90, 160}}};
+  struct Scaled {
+    int w, h;
+    double scale, left, top;
+  };
+  for (Scaled c :
+       {Scaled{2048, 1400, 2, 0, 100}, Scaled{512, 400, 0.5, 0, 50}, Scaled{3072, 1800, 3, 0, 0}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    testing_app::resizeWindow(w, c.w, c.h);
+    auto after = testing_app::windowFrame(w);
+    ASSERT_TRUE(after);
+    for (const Probe& p : probes)
+      EXPECT_TRUE(near(pixel(after.get(), int(c.left + p.x * c.scale), int(c.top + p.y * c.scale)), p.want))
+          << p.x << "," << p.y;
+    int top = int(c.top), bottom = int(c.top + 600 * c.scale);
+    EXPECT_EQ(testing_app::litPixels(after.get(), 0, 0, c.w, top), 0) << "top bar";
+    EXPECT_EQ(testing_app::litPixels(after.get(), 0, bottom, c.w, c.h), 0) << "bottom bar";
+  }
+  testing_app::resizeWindow(w, 1024, 600);
+  auto back = testing_app::windowFrame(w);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(testing_app::rowsDiffering(back.get(), 0, 0, before.get()), 0);
 }
 
 }  // namespace
