@@ -231,8 +231,8 @@ int playGame(const GameInfo& game, const RunOptions& opts, const GameStart& star
   std::shared_ptr<void> started = start(engine, opts);
   ScenesClosed scenesClosed(engine);
   int code = 0;
-  if (!opts.scene.empty() && !engine.scenes().has(opts.scene)) {
-    std::cerr << game.program << ": no scene named \"" << validUtf8(opts.scene) << "\"\n";
+  if (opts.scene && !engine.scenes().has(*opts.scene)) {
+    std::cerr << game.program << ": no scene named \"" << validUtf8(*opts.scene) << "\"\n";
     code = 2;
   } else if (opts.headless) {
     if (quitAfterFirstFrame(game)) {

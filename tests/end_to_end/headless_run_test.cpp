@@ -155,6 +155,7 @@ TEST_P(BadStartInput, StopsWithAMessageAndCode2) {
 INSTANTIATE_TEST_SUITE_P(
     Options, BadStartInput,
     ::testing::Values(BadStart{"--scene nowhere", "plinkaroo: no scene named \"nowhere\""},
+                      BadStart{"--scene ''", "plinkaroo: no scene named \"\""},
                       BadStart{"--scene bad\xFFname", "plinkaroo: no scene named \"bad\xEF\xBF\xBDname\""},
                       BadStart{"--script {dir}", "plinkaroo: cannot read script {dir}: it is a folder"},
                       BadStart{"--script {dir}/none.txt", "plinkaroo: cannot read script {dir}/none.txt"},

@@ -46,7 +46,7 @@ TEST_F(RunGameDeath, UnknownFirstSceneIsRefusedWithCode2) {
   o.scene = "nowhere";
   auto start = [](eng::Engine& e, const eng::RunOptions& opts) -> std::shared_ptr<void> {
     e.scenes().add("somewhere", [] { return std::unique_ptr<eng::Scene>(); });
-    e.scenes().go(opts.scene, eng::Transition::None);
+    e.scenes().go(*opts.scene, eng::Transition::None);
     return nullptr;
   };
   EXPECT_EXIT(std::exit(eng::runGame(game, o, start)), ::testing::ExitedWithCode(2),
