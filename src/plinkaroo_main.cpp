@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   eng::CommandLine commandLine(game, run);
   app::addLaunchOptions(commandLine, launch);
   if (int code = commandLine.parse(argc, argv, std::cout, std::cerr); code >= 0) return code;
-  launch.firstScene = run.scene;
+  launch.firstScene = run.scene.value_or("");
   launch.writeInBackground = !run.headless;
   return eng::runGame(game, run, [launch](eng::Engine& engine, const eng::RunOptions&) {
     return std::shared_ptr<void>(app::start(engine, launch));

@@ -62,7 +62,7 @@ bool tryOpen() {
 
 }  // namespace
 
-std::unique_ptr<AudioDevice> openAudioDevice() {
+std::unique_ptr<AudioDevice> openAudioDevice(const BackgroundWork::Quiet&) {
   if (!tryOpen()) {
     std::fprintf(stderr, "audio: no sound device (%s); trying the dummy driver\n", SDL_GetError());
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");

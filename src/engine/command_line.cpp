@@ -1,10 +1,9 @@
-// Options declared to CLI11, its errors said in the program's words, and a usage in
-// the form the README shows.
+// Options declared to CLI11, read once it has parsed the words, its errors said in
+// the program's words, and a usage in the form the README shows.
 #include "command_line.h"
 
 #include <CLI/CLI.hpp>
 #include <ostream>
-#include <regex>
 #include <sstream>
 
 #include "log.h"
@@ -74,17 +73,6 @@ class UsageFormatter : public CLI::Formatter {
   }
 };
 
-// CLI11's wording for the two ways a value can be missing or misplaced, in ours.
-std::string plainMessage(const CLI::ParseError& e) {
-  static const std::regex missing(R"(^(-\S+): \d+ required .* missing$)");
-  static const std::regex flagValue(R"(^-*(\S+) was given a disallowed flag override$)");
-  const std::string what = e.what();
-  std::smatch m;
-  if (std::regex_match(what, m, missing)) return m.str(1) + ": needs a value";
-  if (std::regex_match(what, m, flagValue)) return "--" + m.str(1) + ": takes no value";
-  return what;
-}
-
 // What is wrong with the first argument no option took.
 std::string leftOverMessage(const std::string& arg) {
   if (arg.size() > 1 && arg[0] == '-') return "unknown option " + arg.substr(0, arg.find('='));
@@ -94,14 +82,13 @@ std::string leftOverMessage(const std::string& arg) {
 }  // namespace
 
 CommandLine::CommandLine(const GameInfo& game, RunOptions& out)
-    : program_(game.program), app_(std::make_unique<CLI::App>("", game.program)) {
+    : program_(game.program), app_(std::make_unique<CLI::App>("", game.program)), out_(out) {
   app_->formatter(std::make_shared<UsageFormatter>());
   app_->set_help_flag("-h,--help", "print this help and exit");
   // Unknown options are named by parse() itself, in the order given.
   app_->allow_extras();
   app_->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  app_->add_flag("--headless", out.headless, "no window and no sound; a script drives the game")
-      ->disable_flag_override();
+  headless_ = app_->add_flag("--headless")->description("no window and no sound; a script drives the game");
 
   auto text = [](std::string& place) {
     return [&place](const std::string& v) {
@@ -132,7 +119,10 @@ CommandLine::CommandLine(const GameInfo& game, RunOptions& out)
         return n.has_value();
       },
       "needs a whole number");
-  addOption("scene", "NAME", "start in this scene", text(out.scene));
+  addOption("scene", "NAME", "start in this scene", [&out](const std::string& v) {
+    out.scene = v;  // given empty, it names no scene: refused like any unknown one
+    return true;
+  });
   addOption("assets", "DIR", "the folder with images/ and sounds/", text(out.assets));
 }
 
@@ -140,25 +130,59 @@ CommandLine::~CommandLine() = default;
 
 void CommandLine::addOption(const std::string& name, const std::string& placeholder,
                             const std::string& description, Reader read, const std::string& refusal) {
-  // Each value given is checked in order, and read as it passes: the last one stays.
-  CLI::Validator check(
-      [read = std::move(read), refusal](std::string& value) { return read(value) ? std::string() : refusal; },
-      "");
-  app_->add_option("--" + name, description)->type_name(placeholder)->check(check);
+  CLI::Option* option = app_->add_option("--" + name, description)->type_name(placeholder);
+  values_.push_back({option, std::move(read), refusal.empty() ? "refused" : refusal});
+}
+
+// A flag takes no value: one given after '=' leaves a result other than a plain
+// flag's.
+std::string CommandLine::flagGivenAValue() const {
+  const std::string name = headless_->get_lnames().front();
+  const std::string plain = headless_->get_flag_value(name, "");
+  for (const std::string& given : headless_->results())
+    if (given != plain) return "--" + name + ": takes no value";
+  return "";
+}
+
+// Every value in the order declared, then given; the first refusal is the reply.
+std::string CommandLine::readValues() const {
+  for (const ValueOption& v : values_)
+    for (const std::string& given : v.option->results())
+      if (!v.read(given)) return "--" + v.option->get_lnames().front() + ": " + v.refusal;
+  return "";
 }
 
 int CommandLine::parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  bool helpAsked = false;
   std::string message;
   try {
     app_->parse(argc, argv);
-    if (auto left = app_->remaining(); !left.empty()) message = leftOverMessage(left.front());
   } catch (const CLI::CallForHelp&) {
+    helpAsked = true;
+  } catch (const CLI::ArgumentMismatch&) {
+    // The words ran out before an option's value: only the last word can lack one.
+    // A flag given a value came before that word, so it is named first.
+    std::string last = argc > 1 ? argv[argc - 1] : "";
+    const CLI::Option* option = app_->get_option_no_throw(last.substr(0, last.find('=')));
+    message = flagGivenAValue();
+    if (message.empty() && option) message = "--" + option->get_lnames().front() + ": needs a value";
+    if (message.empty()) message = "a value is missing";
+  } catch (const CLI::ParseError& e) {
+    message = e.what();  // none of the above: this CLI11's own words
+  }
+  if (message.empty()) message = flagGivenAValue();
+  if (message.empty()) message = readValues();
+  if (message.empty() && helpAsked) {
     out << help();
     return 0;
-  } catch (const CLI::ParseError& e) {
-    message = plainMessage(e);
   }
-  if (message.empty()) return -1;
+  // Unknown options are named here, in the order given, after every refused value.
+  if (message.empty())
+    if (auto left = app_->remaining(); !left.empty()) message = leftOverMessage(left.front());
+  if (message.empty()) {
+    out_.headless = headless_->count() > 0;
+    return -1;
+  }
   err << program_ << ": " << validUtf8(message) << "\n" << usage();
   return 2;
 }

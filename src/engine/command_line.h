@@ -6,12 +6,14 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runner.h"
 
 namespace CLI {
 class App;
-}
+class Option;
+}  // namespace CLI
 
 namespace eng {
 
@@ -25,8 +27,9 @@ class CommandLine {
 
   // Reads one value into the option's place; false refuses it.
   using Reader = std::function<bool(const std::string& value)>;
-  // Declares --name taking one value, shown as "--name PLACEHOLDER". A refused value
-  // ends the parse with "--name: <refusal>". Given twice, the last value stays.
+  // Declares --name taking one value, shown as "--name PLACEHOLDER". The values are
+  // read once the whole command line is parsed, each in the order given, so the
+  // last one stays; a refused value ends the parse with "--name: <refusal>".
   void addOption(const std::string& name, const std::string& placeholder, const std::string& description,
                  Reader read, const std::string& refusal = "");
 
@@ -41,8 +44,20 @@ class CommandLine {
   std::string help() const;
 
  private:
+  struct ValueOption {
+    CLI::Option* option;
+    Reader read;
+    std::string refusal;
+  };
+  // What is wrong with the words, in the order the reply names it; "" when nothing.
+  std::string flagGivenAValue() const;
+  std::string readValues() const;
+
   std::string program_;
   std::unique_ptr<CLI::App> app_;
+  RunOptions& out_;
+  CLI::Option* headless_ = nullptr;
+  std::vector<ValueOption> values_;  // in the order declared
 };
 
 }  // namespace eng

@@ -13,6 +13,7 @@ namespace eng {
 
 Engine::Engine(EngineOptions opts)
     : opts_(std::move(opts)),
+      fontWarmUp_(opts_.warmUpFonts ? std::make_unique<FontWarmUp>(background_) : nullptr),
       content_(opts_.device.pixelWidth, opts_.device.pixelHeight),
       fonts_(std::make_shared<Fonts>(opts_.fontStandIns)),
       measure_(std::make_shared<Measure>(

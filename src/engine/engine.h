@@ -63,6 +63,10 @@ struct EngineOptions {
   std::vector<FontStandIn> fontStandIns;
   // Set: this engine's random numbers start from it, so a run can be repeated.
   std::optional<uint64_t> seed;
+  // Read the font configuration on a thread while the engine and the game start
+  // (fonts.h: FontWarmUp). Only once whatever may fork at start-up has started:
+  // the runner sets it after SDL's video.
+  bool warmUpFonts = false;
 };
 
 // A script command a service adds beside the built-in ones (script.h); returns an
@@ -177,6 +181,8 @@ class Engine {
   EngineOptions opts_;
   // Before every service that registers with it.
   BackgroundWork background_;
+  // Starts first, so that it overlaps all that follows.
+  std::unique_ptr<FontWarmUp> fontWarmUp_;
   ContentArea content_;
   // Shared with what measures after the engine is gone (a text kept by a test).
   std::shared_ptr<Fonts> fonts_;

@@ -84,10 +84,51 @@ std::string squeezed(const std::string& name) {
 
 }  // namespace
 
-FontWarmUp::FontWarmUp() : worker_([] { fontconfig(); }) {}
+FontWarmUp::FontWarmUp(BackgroundWork& background, Work work, ThreadMaker makeThread)
+    : work_(work ? std::move(work) : [] { fontconfig(); }) {
+  if (background.threadsAllowed()) {
+    try {
+      auto body = [this] { run(); };
+      worker_ = makeThread ? makeThread(body) : std::thread(body);
+    } catch (const std::exception& e) {
+      console().line(std::string("fonts: no thread to read the font configuration ahead (") + e.what() +
+                     "); reading it here");
+    } catch (...) {
+      console().line("fonts: no thread to read the font configuration ahead; reading it here");
+    }
+  }
+  if (worker_.joinable()) {
+    finishOnQuiet_ = background.add([this] { finish(); });
+  } else {
+    run();
+    report();
+  }
+}
+
+void FontWarmUp::run() noexcept {
+  try {
+    work_();
+    return;
+  } catch (const std::exception& e) {
+    try {
+      failure_ = e.what();
+    } catch (...) {
+    }
+  } catch (...) {
+  }
+  if (failure_.empty()) failure_ = "unknown error";  // short enough to need no memory
+}
+
+void FontWarmUp::report() {
+  if (failure_.empty()) return;
+  console().line("fonts: cannot read the font configuration ahead (" + failure_ +
+                 "); the first text measured reads it");
+  failure_.clear();
+}
 
 void FontWarmUp::finish() {
   if (worker_.joinable()) worker_.join();
+  report();
 }
 
 std::string fontPattern(const std::string& name) {

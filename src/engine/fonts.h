@@ -2,13 +2,16 @@
 // measured the way the renderer draws it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "background.h"
 #include "geometry.h"
+#include "listeners.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -64,20 +67,36 @@ class Fonts {
   std::map<std::pair<std::string, int>, TTF_Font*> open_;
 };
 
-// Reads fontconfig's configuration on a worker thread while the caller goes on
-// (it takes several milliseconds, and the first text measured waits for it).
-// Joins the worker when it goes, or earlier through finish().
+// Reads fontconfig's configuration on a thread of its own while the caller goes on
+// (it takes several milliseconds, and the first text measured waits for it). One of
+// the engine's background services: a quiet scope ends the thread. Started while
+// one lasts, or when no thread can be had, it reads the configuration where it is
+// asked. A failure of the reading is one log line, told on the owner's thread; the
+// first text measured then reads the configuration itself.
 class FontWarmUp {
  public:
-  FontWarmUp();
+  using Work = std::function<void()>;
+  // Starts a thread running the function; may throw (std::system_error when the
+  // system has no thread to give).
+  using ThreadMaker = std::function<std::thread(std::function<void()>)>;
+
+  // Empty work: read fontconfig's configuration. Empty maker: std::thread.
+  explicit FontWarmUp(BackgroundWork& background, Work work = {}, ThreadMaker makeThread = {});
   ~FontWarmUp() { finish(); }
-  // Waits for the worker to end (before something that may fork).
-  void finish();
   FontWarmUp(const FontWarmUp&) = delete;
   FontWarmUp& operator=(const FontWarmUp&) = delete;
 
+  // Waits for the thread to end, then logs a failure of the work.
+  void finish();
+
  private:
+  void run() noexcept;  // the work, a failure kept in failure_
+  void report();
+
+  Work work_;
+  std::string failure_;  // written by the thread before it ends, read after the join
   std::thread worker_;
+  ListenerHandle finishOnQuiet_;
 };
 
 }  // namespace eng

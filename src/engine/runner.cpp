@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "audio_device.h"
-#include "fonts.h"
 #include "image_preload.h"
 #include "log.h"
 #include "renderer.h"
@@ -88,6 +87,8 @@ EngineOptions engineOptions(const GameInfo& game, const RunOptions& opts) {
   eo.device.apiLevel = opts.apiLevel;
   eo.device.pixelWidth = opts.screenW ? opts.screenW : 1024;
   eo.device.pixelHeight = opts.screenH ? opts.screenH : 600;
+  // runGame has started SDL (its video may fork) before any engine is made.
+  eo.warmUpFonts = true;
   return eo;
 }
 
@@ -133,7 +134,7 @@ void reportFirstFrame() {
   std::fflush(stdout);
 }
 
-int runWindow(const GameInfo& game, Engine& engine, const RunOptions& opts, FontWarmUp& fonts) {
+int runWindow(const GameInfo& game, Engine& engine, const RunOptions& opts) {
   // The first frame's images decode on other cores while the window opens.
   auto images = std::make_shared<ImagePreload>(imagesToDraw(engine));
   Window window(engine, engine.content().pixelWidth, engine.content().pixelHeight);
@@ -149,8 +150,7 @@ int runWindow(const GameInfo& game, Engine& engine, const RunOptions& opts, Font
   // started by a fork, so no thread of ours may run then.
   {
     BackgroundWork::Quiet quiet = engine.background().quiet();
-    fonts.finish();
-    engine.audio().attach(openAudioDevice());
+    engine.audio().attach(openAudioDevice(quiet));
   }
   if (int code = runScriptOf(game, engine, opts); code >= 0) return code;
   Uint64 freq = SDL_GetPerformanceFrequency();
@@ -204,13 +204,35 @@ std::string checkInputs(const GameInfo& game, const RunOptions& opts, const std:
   return "";
 }
 
-int playGame(const GameInfo& game, const RunOptions& opts, const GameStart& start, FontWarmUp& fonts) {
+// Closes the engine's scenes however the run ends: their tear-down may still reach
+// the game, so it must run before the game goes.
+class ScenesClosed {
+ public:
+  explicit ScenesClosed(Engine& engine) : engine_(engine) {}
+  ScenesClosed(const ScenesClosed&) = delete;
+  ScenesClosed& operator=(const ScenesClosed&) = delete;
+  ~ScenesClosed() {
+    try {
+      engine_.scenes().close();  // nothing left to do on the normal way out
+    } catch (...) {
+      // Only on the way out of an error: that error is the one the run reports.
+    }
+  }
+  // The normal way out, where a tear-down's error is the run's.
+  void now() { engine_.scenes().close(); }
+
+ private:
+  Engine& engine_;
+};
+
+int playGame(const GameInfo& game, const RunOptions& opts, const GameStart& start) {
   Engine engine(engineOptions(game, opts));
-  // The game goes before the engine it runs on.
+  // The game goes before the engine it runs on, and the scenes before the game.
   std::shared_ptr<void> started = start(engine, opts);
+  ScenesClosed scenesClosed(engine);
   int code = 0;
-  if (!opts.scene.empty() && !engine.scenes().has(opts.scene)) {
-    std::cerr << game.program << ": no scene named \"" << validUtf8(opts.scene) << "\"\n";
+  if (opts.scene && !engine.scenes().has(*opts.scene)) {
+    std::cerr << game.program << ": no scene named \"" << validUtf8(*opts.scene) << "\"\n";
     code = 2;
   } else if (opts.headless) {
     if (quitAfterFirstFrame(game)) {
@@ -220,11 +242,9 @@ int playGame(const GameInfo& game, const RunOptions& opts, const GameStart& star
       code = runScriptOf(game, engine, opts);
     }
   } else {
-    code = runWindow(game, engine, opts, fonts);
+    code = runWindow(game, engine, opts);
   }
-  // The scenes' tear-down may still reach the game: it runs while the game is there.
-  engine.scenes().close();
-  started.reset();
+  scenesClosed.now();
   return code;
 }
 
@@ -252,11 +272,10 @@ int runGame(const GameInfo& game, const RunOptions& opts, const GameStart& start
     SDL_Quit();
     return 1;
   }
-  FontWarmUp fonts;  // overlaps the engine's and the game's start
   int code = 0;
   // One boundary for whatever the run throws (a window that cannot open, ...).
   try {
-    code = playGame(game, opts, start, fonts);
+    code = playGame(game, opts, start);
   } catch (const std::exception& e) {
     std::cerr << game.program << ": " << validUtf8(e.what()) << "\n";
     code = 1;

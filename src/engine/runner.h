@@ -20,7 +20,9 @@ struct RunOptions {
   int apiLevel = 0;
   int screenW = 0, screenH = 0;  // 0: 1024 x 600
   std::optional<unsigned long long> seed;
-  std::string scene;   // start in this scene instead of the game's own first one
+  // Start in this scene instead of the game's own first one; given empty, it names
+  // no scene (and is refused).
+  std::optional<std::string> scene;
   std::string script;  // headless: the script file; empty reads standard input
   std::string assets;  // folder with images/ and sounds/; empty: found near the program
 };

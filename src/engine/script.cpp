@@ -90,13 +90,45 @@ std::string runLine(Engine& e, const std::vector<std::string>& a, const ScriptHo
   return "";
 }
 
+enum class LineRead { Line, End, TooLong };
+
+// One line without its newline, reading no more than max + 1 bytes of it. A last
+// line without a newline still counts; a stream that fails to read ends as at its
+// end (the caller sees it in the stream's state).
+LineRead readLine(std::istream& in, std::string& line, size_t max) {
+  line.clear();
+  std::istream::sentry ok(in, true);
+  if (!ok) return LineRead::End;
+  std::streambuf& buf = *in.rdbuf();
+  try {
+    for (;;) {
+      auto c = buf.sbumpc();
+      if (std::char_traits<char>::eq_int_type(c, std::char_traits<char>::eof())) {
+        in.setstate(std::ios::eofbit);
+        return line.empty() ? LineRead::End : LineRead::Line;
+      }
+      if (c == '\n') return LineRead::Line;
+      if (line.size() == max) return LineRead::TooLong;
+      line.push_back(std::char_traits<char>::to_char_type(c));
+    }
+  } catch (...) {
+    in.setstate(std::ios::badbit);
+    return LineRead::End;
+  }
+}
+
 }  // namespace
 
 ScriptResult runScript(Engine& engine, std::istream& in, const ScriptHooks& hooks) {
   ScriptResult r;
   std::string line;
-  while (std::getline(in, line)) {
+  for (LineRead got; (got = readLine(in, line, kMaxLineBytes)) != LineRead::End;) {
     ++r.line;
+    if (got == LineRead::TooLong) {
+      r.ok = false;
+      r.message = "line longer than " + std::to_string(kMaxLineBytes) + " bytes";
+      return r;
+    }
     if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
     std::istringstream words(line);
     std::vector<std::string> a;

@@ -12,9 +12,11 @@
 // layer adds `ad close`). A bad line stops
 // the run with its line number and a message; the runner then exits with code 2.
 // Numbers must be finite: X and Y within kMaxCoordinate of the origin, a touch ID a
-// whole number that fits an int, MS from 0 to kMaxAdvanceMs.
+// whole number that fits an int, MS from 0 to kMaxAdvanceMs. A line holds at most
+// kMaxLineBytes bytes besides its newline; reading stops at a longer one.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <istream>
 #include <string>
@@ -28,6 +30,9 @@ class Engine;
 constexpr double kMaxAdvanceMs = 3'600'000;
 // Far beyond any screen, well inside what the physics can take.
 constexpr double kMaxCoordinate = 100'000;
+// Far longer than any command with its comment; input without newlines (a device,
+// a binary file) stops after this much instead of filling the memory.
+constexpr size_t kMaxLineBytes = 64 * 1024;
 
 struct ScriptHooks {
   std::function<std::string(const std::string& file)> screenshot;  // error or ""

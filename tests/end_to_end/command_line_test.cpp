@@ -96,7 +96,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"--ads sometimes", "--ads: must be fill, fail-primary, fail-both or none"},
         BadArgs{"--probe=localhost", "--probe: needs HOST:PORT"},
         BadArgs{"--probe 127.0.0.1:65536", "--probe: needs HOST:PORT"},
-        BadArgs{"--docs ''", "--docs: needs a folder"}, BadArgs{"--docs=", "--docs: needs a value"}));
+        BadArgs{"--docs ''", "--docs: needs a folder"}, BadArgs{"--docs=", "--docs: needs a value"},
+        BadArgs{"--scene=", "--scene: needs a value"},
+        // Every value given is read, not just the one that stays.
+        BadArgs{"--seed x --seed 7", "--seed: needs a whole number"},
+        // What comes first: a flag's value, a missing value, a refused value (in the
+        // order the options are declared), an unknown option; and refusals before help.
+        BadArgs{"--headless=1 --seed", "--headless: takes no value"},
+        BadArgs{"--ads bad --seed", "--seed: needs a value"},
+        BadArgs{"--bogus --ads bad --seed x", "--seed: needs a whole number"},
+        BadArgs{"--help --ads bad", "--ads: must be fill, fail-primary, fail-both or none"}));
 
 // Both spellings of a value, and the last of a repeated option, are taken.
 TEST_F(CommandLine, ValuesAreTakenAfterASpaceOrAnEqualsSign) {

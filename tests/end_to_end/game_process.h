@@ -26,13 +26,14 @@ inline std::string readFile(const std::filesystem::path& file) {
 }
 
 // Runs the program with `args` (shell words) under `env` (words for env(1), such as
-// "-u DISPLAY SDL_VIDEODRIVER=dummy"), keeping its output in dir. A run that has not
-// ended after a minute is killed, so a hang fails the test instead of stopping the suite.
+// "-u DISPLAY SDL_VIDEODRIVER=dummy"), reading standard input from `input`, keeping
+// its output in dir. A run that has not ended after a minute is killed, so a hang
+// fails the test instead of stopping the suite.
 inline GameRun runProgram(const std::filesystem::path& dir, const std::string& args,
-                          const std::string& env = "") {
+                          const std::string& env = "", const std::string& input = "/dev/null") {
   const std::string out = (dir / "out.txt").string(), err = (dir / "err.txt").string();
   std::string cmd = "env " + env + " timeout -s KILL 60 \"" + PLINKAROO_BINARY + "\" " + args + " > \"" +
-                    out + "\" 2> \"" + err + "\" < /dev/null";
+                    out + "\" 2> \"" + err + "\" < \"" + input + "\"";
   int status = std::system(cmd.c_str());
   GameRun r;
   // timeout(1) reports a killed child as 137 and one ended by a signal as 128 + it.

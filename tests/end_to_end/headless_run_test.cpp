@@ -109,6 +109,25 @@ TEST_F(HeadlessRun, NumbersAtTheEdgesOfTheirRangesAreTaken) {
   EXPECT_EQ(dump("d.json")["scene"], "level1");
 }
 
+// Input that never ends a line (a device, a binary file) stops at the line bound
+// with code 2, from a file or from standard input, instead of filling the memory.
+TEST_F(HeadlessRun, EndlessLineStopsAtTheBoundWithCode2) {
+  struct Case {
+    const char* args;
+    const char* input;
+    const char* err;
+  };
+  for (Case c :
+       {Case{"--script /dev/zero", "/dev/null", "plinkaroo: /dev/zero:1: line longer than 65536 bytes\n"},
+        Case{"", "/dev/zero", "plinkaroo: <stdin>:1: line longer than 65536 bytes\n"}}) {
+    SCOPED_TRACE(c.input);
+    auto r =
+        e2e::runProgram(dir, "--headless --docs \"" + (dir / "docs").string() + "\" " + c.args, "", c.input);
+    EXPECT_EQ(r.code, 2) << "-1: killed after a minute";
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
 // Command lines that name something that is not there: one message, code 2, and
 // no game started on an empty stage.
 struct BadStart {
@@ -136,6 +155,7 @@ TEST_P(BadStartInput, StopsWithAMessageAndCode2) {
 INSTANTIATE_TEST_SUITE_P(
     Options, BadStartInput,
     ::testing::Values(BadStart{"--scene nowhere", "plinkaroo: no scene named \"nowhere\""},
+                      BadStart{"--scene ''", "plinkaroo: no scene named \"\""},
                       BadStart{"--scene bad\xFFname", "plinkaroo: no scene named \"bad\xEF\xBF\xBDname\""},
                       BadStart{"--script {dir}", "plinkaroo: cannot read script {dir}: it is a folder"},
                       BadStart{"--script {dir}/none.txt", "plinkaroo: cannot read script {dir}/none.txt"},

@@ -14,7 +14,8 @@ namespace {
 TEST(Audio, EverySoundFreesItsChunkOnceWhicheverWayItGoes) {
   auto audio = std::make_unique<eng::Audio>();
   audio->setSoundDir(std::string(PLINKAROO_TEST_ASSETS) + "/sounds");
-  audio->attach(eng::openAudioDevice());  // the dummy driver in the test runs
+  eng::BackgroundWork background;
+  audio->attach(eng::openAudioDevice(background.quiet()));  // the dummy driver in the test runs
   if (!audio->deviceOpen()) GTEST_SKIP() << "no audio device, not even SDL's dummy one";
   const int before = eng::Audio::liveChunks();
 
@@ -52,7 +53,8 @@ TEST(Audio, SoundsLoadedBeforeTheDeviceOpensPlayOnceItIsOpen) {
   auto releasedCopy = released;
   audio.release(released);
   ASSERT_EQ(early->chunk, nullptr);
-  audio.attach(eng::openAudioDevice());
+  eng::BackgroundWork background;
+  audio.attach(eng::openAudioDevice(background.quiet()));
   ASSERT_TRUE(audio.deviceOpen()) << "needs SDL_AUDIODRIVER=dummy at least";
   EXPECT_NE(early->chunk, nullptr);
   EXPECT_GE(audio.play(early), 0);

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -45,12 +46,76 @@ TEST_F(RunGameDeath, UnknownFirstSceneIsRefusedWithCode2) {
   o.scene = "nowhere";
   auto start = [](eng::Engine& e, const eng::RunOptions& opts) -> std::shared_ptr<void> {
     e.scenes().add("somewhere", [] { return std::unique_ptr<eng::Scene>(); });
-    e.scenes().go(opts.scene, eng::Transition::None);
+    e.scenes().go(*opts.scene, eng::Transition::None);
     return nullptr;
   };
   EXPECT_EXIT(std::exit(eng::runGame(game, o, start)), ::testing::ExitedWithCode(2),
               "target-practice: no scene named \"nowhere\"");
 }
+
+// However the run ends, the scenes go while the game they were built by is still
+// there: a scene's tear-down may reach it.
+struct TearDownCase {
+  const char* name;
+  bool headless;
+  const char* script;
+  int code;
+};
+
+void PrintTo(const TearDownCase& c, std::ostream* os) { *os << c.name; }
+
+class ScenesGoFirst : public ::testing::TestWithParam<TearDownCase> {};
+
+TEST_P(ScenesGoFirst, WhileTheGameStillExists) {
+  const TearDownCase& c = GetParam();
+  const std::filesystem::path script =
+      std::filesystem::temp_directory_path() / ("tear-down-" + std::to_string(::getpid()) + ".txt");
+  std::ofstream(script) << c.script;
+  struct Game {
+    bool* alive;
+    eng::ListenerHandle boom;
+    ~Game() { *alive = false; }
+  };
+  struct Scene : eng::Scene {
+    const bool* gameAlive;
+    bool* goneWithGame;
+    eng::GroupPtr create() override { return eng::newGroup(nullptr); }
+    void clean() override {}
+    ~Scene() override { *goneWithGame = *gameAlive; }
+  };
+  bool gameAlive = false, goneWithGame = false;
+  auto start = [&](eng::Engine& e, const eng::RunOptions&) -> std::shared_ptr<void> {
+    auto game = std::make_shared<Game>();
+    game->alive = &gameAlive;
+    gameAlive = true;
+    e.scenes().add("range", [&] {
+      auto s = std::make_unique<Scene>();
+      s->gameAlive = &gameAlive;
+      s->goneWithGame = &goneWithGame;
+      return s;
+    });
+    e.scenes().go("range", eng::Transition::None);
+    game->boom = e.addScriptCommand("boom", [](const std::vector<std::string>&) -> std::string {
+      throw std::runtime_error("the window went away");
+    });
+    return game;
+  };
+  eng::RunOptions o;
+  o.headless = c.headless;
+  o.assets = PLINKAROO_TEST_ASSETS;
+  o.script = script.string();
+  EXPECT_EQ(eng::runGame(eng::GameInfo{"tp", {}, ""}, o, start), c.code);
+  std::filesystem::remove(script);
+  EXPECT_FALSE(gameAlive);
+  EXPECT_TRUE(goneWithGame) << "the scene was torn down after its game";
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ScenesGoFirst,
+                         ::testing::Values(TearDownCase{"headless", true, "quit\n", 0},
+                                           TearDownCase{"headlessThrows", true, "boom\n", 1},
+                                           TearDownCase{"window", false, "quit\n", 0},
+                                           TearDownCase{"windowThrows", false, "boom\n", 1}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // --seed starts the engine's generator before the game is started on it.
 TEST(RunGame, TheSeedStartsTheEnginesGenerator) {
