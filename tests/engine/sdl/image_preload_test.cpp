@@ -394,6 +394,29 @@ TEST_F(ImagePreloadTest, ANewListNeverWaitsForTheOldOnesWorkersAndKeepsWhatBothH
   SDL_DestroyRenderer(sdl);
 }
 
+TEST_F(ImagePreloadTest, ATextureBothListsHaveStaysThroughAPurgeTheOtherGoes) {
+  writePng("shared.png", kRed);
+  writePng("only-old.png", kBlue);
+  eng::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 1024, 600, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
+  ASSERT_NE(sdl, nullptr);
+  {
+    eng::Renderer r(sdl, engine_);
+    r.preload({"shared.png", "only-old.png"});
+    drawUntilCached(r, 2, [&] { r.draw(); });
+    ASSERT_EQ(r.cachedTextures(), 2u);
+    r.preload({"shared.png"});
+    r.draw();
+    r.purgeUnused();
+    EXPECT_EQ(r.cachedTextures(), 1u) << "only shared.png is still awaited";
+    fs::remove(path("shared.png"));
+    eng::newImageRect(&engine_.stage(), "shared.png", 100, 100, 0, 0);
+    r.draw();
+    EXPECT_TRUE(isColour(at(target.get(), 50, 50), kRed));
+  }
+  SDL_DestroyRenderer(sdl);
+}
+
 TEST_F(ImagePreloadTest, AFrameWaitsOnlyForTheImageItDrawsThatAWorkerHolds) {
   writePng("held.png", kBlue);
   CountingDecoder decoder;
