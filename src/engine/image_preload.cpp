@@ -90,6 +90,7 @@ bool ImagePreload::take(const std::string& path, SDL_Surface*& surface, std::str
   if (slot.state != State::Done && !wait) return false;
   if (slot.state == State::Queued) {
     slot.state = State::Decoding;
+    std::erase(queue_, path);
     lock.unlock();
     std::string why;
     SDL_Surface* s = decodeCaught(path, why);
