@@ -19,7 +19,9 @@ struct Figures {
   size_t engineCalls = 0;  // what the engine drew in the first frame
   size_t floorFirst = 0;   // and the floor
   size_t floorItems = 0;   // what the floor drew, over all frames
-  std::string turning;     // how the floor turned sprites
+  // Every 8th frame, counted outside the timing: what each of them drew.
+  size_t sampled = 0, engineSampled = 0, floorSampled = 0;
+  std::string turning;  // how the floor turned sprites
 };
 
 // Plays 8 s of Setup 1 and times both ways of drawing each frame. `finish` ends
@@ -53,6 +55,15 @@ Figures playFrames(SDL_Renderer* sdl, void (*finish)(SDL_Renderer*)) {
     auto items = bench_floor::visibleItems(e);
     f.floorItems += items.size();
     floor.settle(items);
+    if (f.ours.size() % 8 == 0) {
+      eng::DrawList list;
+      renderer.recordInto(&list);
+      renderer.draw();
+      renderer.recordInto(nullptr);
+      ++f.sampled;
+      f.engineSampled += list.size();
+      f.floorSampled += items.size();
+    }
     inTurn(
         oursFirst,
         [&] {
@@ -76,9 +87,10 @@ void report(const char* name, const Figures& f) {
   std::printf(
       "range draw %s: %zu frames; the first frame: the engine draws %zu things, the floor %zu; the floor "
       "draws "
-      "%.0f a frame and turns sprites by %s\n",
+      "%.0f a frame and turns sprites by %s; every 8th frame the engine drew %.2f things, the floor %.2f\n",
       name, f.ours.size(), f.engineCalls, f.floorFirst, double(f.floorItems) / double(f.ours.size()),
-      f.turning.c_str());
+      f.turning.c_str(), double(f.engineSampled) / double(f.sampled),
+      double(f.floorSampled) / double(f.sampled));
   for (double p : {50.0, 99.0}) {
     double o = percentile(f.ours, p), b = percentile(f.floor, p);
     std::printf("range draw %s p%.0f: ours %.3f ms, baseline %.3f ms, ratio %.2f%s\n", name, p, o, b, o / b,

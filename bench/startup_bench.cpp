@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
   std::printf("startup window: %d rounds, spawn to exit after the first present (p50)\n", rounds);
   std::printf(
       "startup window, spawn to exit: ours %.1f ms, baseline %.1f ms (plain SDL, the same first frame), "
-      "ratio %.2f (target at most 1.15); for reference a bare SDL window with one picture %.1f ms\n",
+      "ratio %.2f (target at most 1.10); for reference a bare SDL window with one picture %.1f ms\n",
       o50, s50, s50 > 0 ? o50 / s50 : 0.0, b50);
   return 0;
 }

@@ -68,7 +68,24 @@ Renderer::Cached Renderer::cache(SDL_Surface* s) {
   return c;
 }
 
-Renderer::Renderer(SDL_Renderer* sdl, Engine& engine) : sdl_(sdl), engine_(engine) {}
+bool offTarget(const Bounds& px, int w, int h) {
+  if (w <= 0 || h <= 0) return false;
+  return px.xMax <= 0 || px.yMax <= 0 || px.xMin >= w || px.yMin >= h;
+}
+
+Renderer::Renderer(SDL_Renderer* sdl, Engine& engine) : sdl_(sdl), engine_(engine) {
+  quiet_ = engine_.background().add([this] { endDecodeThreads(); });
+}
+
+std::shared_ptr<ImagePreload>& Renderer::pool() {
+  if (!pool_) {
+    ImagePreload::Options o;
+    BackgroundWork& work = engine_.background();
+    o.threadsAllowed = [&work] { return work.threadsAllowed(); };
+    pool_ = std::make_shared<ImagePreload>(std::move(o));
+  }
+  return pool_;
+}
 
 void Renderer::draw() {
   ++frame_;
@@ -99,8 +116,17 @@ void Renderer::draw() {
   adoptDecoded();
 }
 
+void Renderer::usePreloaded(std::shared_ptr<ImagePreload> images) {
+  pool_ = std::move(images);
+  handedOver_ = pool_ != nullptr;
+  BackgroundWork& work = engine_.background();
+  if (pool_) pool_->setThreadsAllowed([&work] { return work.threadsAllowed(); });
+}
+
 void Renderer::preload(const std::vector<std::string>& files) {
-  for (auto& entry : images_) entry.second.awaited = false;
+  std::set<std::string> wanted(files.begin(), files.end());
+  // Textures of the last list that this one has too stay awaited.
+  for (auto& [file, c] : images_) c.awaited = c.awaited && wanted.count(file);
   soon_.clear();
   std::vector<std::string> paths;
   for (const std::string& file : files) {
@@ -108,28 +134,38 @@ void Renderer::preload(const std::vector<std::string>& files) {
     soon_.push_back(file);
     paths.push_back(engine_.imagePath(file));
   }
-  preload_ = soon_.empty() ? nullptr : std::make_shared<ImagePreload>(paths);
+  handedOver_ = false;
+  if (!pool_ && paths.empty()) return;
+  pool()->keepOnly(paths);
+  pool_->add(paths);
 }
 
-void Renderer::finishPreload() {
-  adoptDecoded(true);
-  soon_.clear();
-  preload_.reset();
+void Renderer::endDecodeThreads() {
+  if (pool_) pool_->endThreads();
 }
 
-void Renderer::adoptDecoded(bool wait) {
-  std::erase_if(soon_, [this, wait](const std::string& file) {
+size_t Renderer::decodeThreads() const { return pool_ ? pool_->workers() : 0; }
+
+void Renderer::adoptDecoded() {
+  if (!pool_) return;
+  pool_->resume();  // after a quiet scope, the workers start again
+  std::erase_if(soon_, [this](const std::string& file) {
     if (images_.count(file)) return true;  // drawn already, from the preload
     SDL_Surface* s = nullptr;
     std::string error;
-    if (!preload_ || !preload_->take(engine_.imagePath(file), s, error, wait)) return false;
+    if (!pool_->take(engine_.imagePath(file), s, error, false)) return false;
     Cached& c = images_[file] = loadedImage(file, s, error);
     c.lastUsed = frame_;
     c.awaited = true;
     return true;
   });
-  // A preload handed over for one frame goes with it.
-  if (soon_.empty()) preload_.reset();
+  if (handedOver_) {
+    // Images handed over for one frame: what it did not draw goes.
+    std::vector<std::string> paths;
+    for (const std::string& file : soon_) paths.push_back(engine_.imagePath(file));
+    pool_->keepOnly(paths);
+    handedOver_ = false;
+  }
 }
 
 void Renderer::purgeUnused(int frames) {
@@ -158,6 +194,8 @@ void Renderer::drawNode(const DisplayObject& obj, const Affine& parent, double a
 }
 
 void Renderer::drawImage(const Image& img, const Affine& m, double alpha) {
+  // Its size is known before its pixels: an image out of sight is never decoded.
+  if (offTarget(m.mapBounds(img.localBounds()))) return;
   Tex tex = imageTexture(img.file);
   SDL_Color c = tex.texture ? SDL_Color{img.tint.r, img.tint.g, img.tint.b, channel(img.tint.a * alpha)}
                             : SDL_Color{255, 0, 255, channel(255 * alpha)};
@@ -213,13 +251,19 @@ void Renderer::drawText(const Text& t, const Affine& m, double alpha) {
   double k = axisScale(m);  // pixels per local unit
   int px = static_cast<int>(std::lround(t.fontSize() * k));
   if (px < 1) return;
+  Bounds box = t.localBounds();
+  // The texture is made at the drawn size, so it may come out a little larger than
+  // the box measured at the text's own size: a text far enough out is never
+  // rasterised, and the quad itself is checked once the texture is there.
+  double growX = box.width() / 2 + 2 / k, growY = box.height() / 2 + 2 / k;
+  if (offTarget(m.mapBounds({box.xMin - growX, box.yMin - growY, box.xMax + growX, box.yMax + growY})))
+    return;
   Tex tex = textTexture(t, std::min(px, 2000));
   if (!tex.texture) return;
   // One texel per pixel, centred on the measured box: stretching by a hair to
   // fit the box exactly would blur every edge.
   int w = 0, h = 0;
   SDL_QueryTexture(tex.texture, nullptr, nullptr, &w, &h);
-  Bounds box = t.localBounds();
   double cx = (box.xMin + box.xMax) / 2, cy = (box.yMin + box.yMax) / 2;
   double hw = w / k / 2, hh = h / k / 2;
   DrawCall call;
@@ -235,12 +279,7 @@ void Renderer::drawText(const Text& t, const Affine& m, double alpha) {
 }
 
 bool Renderer::offTarget(const Bounds& px) const {
-  // A pixel's margin past each edge: whatever the rasteriser's rules, a shape
-  // that far out lights no pixel of the target.
-  constexpr double kMargin = 1;
-  if (!skipOffTarget_ || targetW_ <= 0 || targetH_ <= 0) return false;
-  return px.xMax <= -kMargin || px.yMax <= -kMargin || px.xMin >= targetW_ + kMargin ||
-         px.yMin >= targetH_ + kMargin;
+  return skipOffTarget_ && eng::offTarget(px, targetW_, targetH_);
 }
 
 void Renderer::drawQuad(const Bounds& b, const Affine& m, SDL_Color color, Tex tex, BlendMode blend,
@@ -282,7 +321,7 @@ Renderer::Tex Renderer::imageTexture(const std::string& file) {
     std::string path = engine_.imagePath(file);
     SDL_Surface* s = nullptr;
     std::string error;
-    if (!preload_ || !preload_->take(path, s, error)) {
+    if (!pool_ || !pool_->take(path, s, error)) {
       s = IMG_Load(path.c_str());
       if (!s) error = IMG_GetError();
     }

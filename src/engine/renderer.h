@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "display.h"
+#include "listeners.h"
 
 namespace eng {
 
@@ -39,8 +40,15 @@ struct DrawCall {
 };
 using DrawList = std::vector<DrawCall>;
 
+// True when a shape lying within these pixel bounds lights no pixel of a w x h
+// target: it ends on an edge or beyond. SDL's renderers light a pixel only when its
+// centre is covered, so a shape that just touches an edge from outside lights none.
+// A target of no size has nothing to compare with: nothing is outside it.
+bool offTarget(const Bounds& pixels, int w, int h);
+
 // Keeps textures for images and text; it must go before the SDL_Renderer it
-// draws on (which it does not own).
+// draws on (which it does not own). Image files coming soon decode in its one pool
+// of workers, which the engine's quiet scope ends (background.h).
 class Renderer {
  public:
   Renderer(SDL_Renderer* sdl, Engine& engine);
@@ -61,16 +69,22 @@ class Renderer {
   // Whether items whose pixels all lie outside the target are skipped (the
   // default); off draws everything, to check the skip changes no pixel.
   void skipOffTarget(bool on) { skipOffTarget_ = on; }
-  // Images decoded ahead of the next frame: the cache takes their surfaces instead
-  // of decoding them again. Let go once that frame is drawn.
-  void usePreloaded(std::shared_ptr<ImagePreload> images) { preload_ = std::move(images); }
+  // Images decoded ahead of the next frame (made before this renderer could be):
+  // the cache takes their surfaces instead of decoding them again, and the pool
+  // becomes this renderer's. What that frame does not draw is let go of.
+  void usePreloaded(std::shared_ptr<ImagePreload> images);
   // Image files that will be drawn soon: decoded on worker threads from now on,
   // made into textures by the frames drawn meanwhile, and kept through purges
-  // until first drawn (or until the next call). Files already cached are skipped.
+  // until first drawn (or until the next call, unless the next list has them too).
+  // Files already cached are skipped. Files of the last call that this one does
+  // not list are let go of without waiting for a worker.
   void preload(const std::vector<std::string>& files);
-  // Waits for the preload's workers to end, taking what they decoded (before
-  // something that may fork, which no other thread of ours may overlap).
-  void finishPreload();
+  // Ends the decoding workers once each has finished its file (before something
+  // that may fork, which no other thread of ours may overlap). Nothing is lost:
+  // what is queued decodes when threads are allowed again, or when it is drawn.
+  void endDecodeThreads();
+  // The decoding workers running now.
+  size_t decodeThreads() const;
 
  private:
   struct Cached {
@@ -99,8 +113,9 @@ class Renderer {
   // The cache entry of an image file from its decoded surface; a null surface is a
   // failed load, told once with `error` as the reason.
   Cached loadedImage(const std::string& file, SDL_Surface* s, const std::string& error);
-  // Turns the preloaded files decoded by now into textures; with `wait`, all of them.
-  void adoptDecoded(bool wait = false);
+  // Turns the preloaded files decoded by now into textures.
+  void adoptDecoded();
+  std::shared_ptr<ImagePreload>& pool();
   Tex imageTexture(const std::string& file);
   Tex textTexture(const Text& t, int pixelSize);
 
@@ -110,8 +125,10 @@ class Renderer {
   DrawList* record_ = nullptr;
   bool skipOffTarget_ = true;
   int targetW_ = 0, targetH_ = 0;  // the target's pixels, read each frame
-  std::shared_ptr<ImagePreload> preload_;
+  std::shared_ptr<ImagePreload> pool_;
+  bool handedOver_ = false;        // the pool came with images for the next frame alone
   std::vector<std::string> soon_;  // files of preload() not made into textures yet
+  ListenerHandle quiet_;           // the engine's quiet scope, ending the workers
   std::map<std::string, Cached> images_;
   std::map<TextKey, Cached> texts_;
 };

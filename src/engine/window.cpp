@@ -40,13 +40,11 @@ Window::Window(Engine& engine, int width, int height) : engine_(engine) {
   }
   renderer_ = std::make_unique<Renderer>(sdl_, engine_);
   soon_ = engine_.onImagesSoon([this](const std::vector<std::string>& files) { renderer_->preload(files); });
-  finish_ = engine_.background().add([this] { renderer_->finishPreload(); });
   updateSize();
 }
 
 Window::~Window() {
   soon_.reset();
-  finish_.reset();
   renderer_.reset();  // textures before the renderer that owns them
   SDL_DestroyRenderer(sdl_);
   SDL_DestroyWindow(window_);

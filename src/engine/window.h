@@ -50,8 +50,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
-  ListenerHandle soon_;    // the engine's images-soon, to the renderer
-  ListenerHandle finish_;  // the preload's workers, ended by the engine's quiet scope
+  ListenerHandle soon_;  // the engine's images-soon, to the renderer
   int pointsW_ = 0, pointsH_ = 0, pixelsW_ = 0, pixelsH_ = 0;
   bool mouseDown_ = false;
   bool quit_ = false;

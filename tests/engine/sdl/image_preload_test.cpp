@@ -8,10 +8,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/engine.h"
@@ -221,22 +228,262 @@ size_t threadCount() {
   return n;
 }
 
-TEST_F(ImagePreloadTest, FinishingAPreloadLeavesNoWorkerRunningAndKeepsWhatItDecoded) {
-  std::vector<std::string> files;
-  for (int i = 0; i < 24; ++i) {
-    files.push_back("big" + std::to_string(i) + ".png");
-    writePng(files.back(), kBlue, SDL_PIXELFORMAT_ARGB8888, 512, 512);
+// A door a decode can be held at. Opens by itself after a long while, so that a
+// fault shows as a failed check rather than a run that never ends.
+class Gate {
+ public:
+  void open() {
+    std::lock_guard lock(m_);
+    open_ = true;
+    cv_.notify_all();
   }
+  bool isOpen() {
+    std::lock_guard lock(m_);
+    return open_;
+  }
+  void pass() {
+    std::unique_lock lock(m_);
+    if (!cv_.wait_for(lock, std::chrono::seconds(20), [this] { return open_; })) open_ = true;
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool open_ = false;
+};
+
+// The real decoder, counting its calls per file and the threads they ran on, and
+// holding one file at a gate.
+struct CountingDecoder {
+  std::mutex m;
+  std::map<std::string, int> calls;
+  std::set<SDL_threadID> threads;
+  std::string held;  // a path waiting at `gate` once its decode has begun
+  Gate gate, begun;
+
+  eng::ImagePreload::Decode fn() {
+    return [this](const std::string& path, std::string& error) {
+      {
+        std::lock_guard lock(m);
+        ++calls[fs::path(path).filename().string()];
+        threads.insert(SDL_ThreadID());
+      }
+      if (path == held) {
+        begun.open();
+        gate.pass();
+      }
+      return eng::decodeImageFile(path, error);
+    };
+  }
+  int callsFor(const std::string& file) {
+    std::lock_guard lock(m);
+    return calls.count(file) ? calls[file] : 0;
+  }
+};
+
+TEST_F(ImagePreloadTest, ADecoderThatThrowsIsAFailedDecodeToldOnce) {
+  writePng("fine.png", kGreen);
+  struct Case {
+    const char* name;
+    unsigned threads;
+    bool standard;  // a std::exception, or anything else
+    std::string reason;
+  } cases[] = {
+      {"on a worker, std::exception", 2, true, "its decoder failed: no memory for rows"},
+      {"on a worker, anything else", 2, false, "its decoder failed"},
+      {"where it is drawn, std::exception", 0, true, "its decoder failed: no memory for rows"},
+      {"where it is drawn, anything else", 0, false, "its decoder failed"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each engine tells a file once: a fresh name per case.
+    const std::string bad = "throws" + std::to_string(n++) + ".png";
+    writePng(bad, kBlue);
+    eng::ImagePreload::Options o;
+    o.threads = c.threads;
+    o.decode = [&](const std::string& p, std::string& error) -> SDL_Surface* {
+      if (p != path(bad)) return eng::decodeImageFile(p, error);
+      if (c.standard) throw std::runtime_error("no memory for rows");
+      throw 42;
+    };
+    auto pool = std::make_shared<eng::ImagePreload>(o);
+    pool->add({path(bad), path("fine.png")});
+    const std::string want = "image: cannot load " + path(bad) + ": " + c.reason;
+    const auto& lines = eng::console().lines();
+    auto before = std::count(lines.begin(), lines.end(), want);
+    engine_.stage().removeAll();
+    eng::newImageRect(&engine_.stage(), bad, 100, 100, 0, 0);
+    eng::newImageRect(&engine_.stage(), "fine.png", 100, 100, 200, 0);
+    auto frame = drawWith(pool);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(isColour(at(frame.get(), 50, 50), kMagenta));
+    EXPECT_TRUE(isColour(at(frame.get(), 250, 50), kGreen));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), want) - before, 1) << want;
+  }
+}
+
+TEST_F(ImagePreloadTest, WithoutThreadsEveryImageDecodesWhereItIsDrawnAndThatIsToldOnce) {
+  const std::string told = "image: no thread to decode on (no threads left): images decode as they are drawn";
+  auto before = std::count(eng::console().lines().begin(), eng::console().lines().end(), told);
+  const char* files[] = {"n1.png", "n2.png", "n3.png"};
+  for (const char* f : files) writePng(f, kRed);
+  CountingDecoder decoder;
+  int asked = 0;
+  eng::ImagePreload::Options o;
+  o.decode = decoder.fn();
+  o.makeThread = [&](SDL_ThreadFunction, const char*, void*) -> SDL_Thread* {
+    ++asked;
+    SDL_SetError("no threads left");
+    return nullptr;
+  };
+  eng::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 1024, 600, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
+  ASSERT_NE(sdl, nullptr);
+  {
+    eng::Renderer r(sdl, engine_);
+    r.usePreloaded(std::make_shared<eng::ImagePreload>(o));
+    r.preload({"n1.png", "n2.png"});
+    r.draw();
+    r.preload({"n1.png", "n2.png", "n3.png"});  // tried again, not told again
+    r.draw();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(r.decodeThreads(), 0u);
+    for (int i = 0; i < 3; ++i) eng::newImageRect(&engine_.stage(), files[i], 100, 100, 200.0 * i, 0);
+    r.draw();
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(isColour(at(target.get(), 200 * i + 50, 50), kRed)) << files[i];
+    for (const char* f : files) EXPECT_EQ(decoder.callsFor(f), 1) << f;
+    EXPECT_EQ(decoder.threads, std::set<SDL_threadID>{SDL_ThreadID()});
+  }
+  SDL_DestroyRenderer(sdl);
+  auto after = std::count(eng::console().lines().begin(), eng::console().lines().end(), told);
+  EXPECT_EQ(after - before, 1);
+}
+
+TEST_F(ImagePreloadTest, ANewListNeverWaitsForTheOldOnesWorkersAndKeepsWhatBothHave) {
+  for (const char* f : {"slow.png", "old.png", "fresh.png"}) writePng(f, kGreen);
+  CountingDecoder decoder;
+  decoder.held = path("slow.png");
+  eng::ImagePreload::Options o;
+  o.threads = 2;
+  o.decode = decoder.fn();
+  eng::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 1024, 600, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
+  ASSERT_NE(sdl, nullptr);
+  {
+    eng::Renderer r(sdl, engine_);
+    r.usePreloaded(std::make_shared<eng::ImagePreload>(o));
+    r.preload({"slow.png", "old.png"});
+    decoder.begun.pass();  // a worker is on slow.png, held
+    r.preload({"slow.png", "fresh.png"});
+    r.draw();  // a frame that does not draw slow.png does not wait for it
+    EXPECT_FALSE(decoder.gate.isOpen()) << "the new list or the frame waited for a worker";
+    decoder.gate.open();
+    drawUntilCached(r, 2, [&] { r.draw(); });
+    EXPECT_EQ(r.cachedTextures(), 2u) << "old.png was let go of";
+    EXPECT_EQ(decoder.callsFor("slow.png"), 1) << "the file both lists have was decoded again";
+    EXPECT_EQ(decoder.callsFor("fresh.png"), 1);
+    fs::remove(path("slow.png"));
+    fs::remove(path("fresh.png"));
+    eng::newImageRect(&engine_.stage(), "slow.png", 100, 100, 0, 0);
+    eng::newImageRect(&engine_.stage(), "fresh.png", 100, 100, 200, 0);
+    r.draw();
+    EXPECT_TRUE(isColour(at(target.get(), 50, 50), kGreen));
+    EXPECT_TRUE(isColour(at(target.get(), 250, 50), kGreen));
+  }
+  SDL_DestroyRenderer(sdl);
+}
+
+TEST_F(ImagePreloadTest, ATextureBothListsHaveStaysThroughAPurgeTheOtherGoes) {
+  writePng("shared.png", kRed);
+  writePng("only-old.png", kBlue);
+  eng::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 1024, 600, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
+  ASSERT_NE(sdl, nullptr);
+  {
+    eng::Renderer r(sdl, engine_);
+    r.preload({"shared.png", "only-old.png"});
+    drawUntilCached(r, 2, [&] { r.draw(); });
+    ASSERT_EQ(r.cachedTextures(), 2u);
+    r.preload({"shared.png"});
+    r.draw();
+    r.purgeUnused();
+    EXPECT_EQ(r.cachedTextures(), 1u) << "only shared.png is still awaited";
+    fs::remove(path("shared.png"));
+    eng::newImageRect(&engine_.stage(), "shared.png", 100, 100, 0, 0);
+    r.draw();
+    EXPECT_TRUE(isColour(at(target.get(), 50, 50), kRed));
+  }
+  SDL_DestroyRenderer(sdl);
+}
+
+TEST_F(ImagePreloadTest, AFrameWaitsOnlyForTheImageItDrawsThatAWorkerHolds) {
+  writePng("held.png", kBlue);
+  CountingDecoder decoder;
+  decoder.held = path("held.png");
+  eng::ImagePreload::Options o;
+  o.decode = decoder.fn();
+  eng::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 1024, 600, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
+  ASSERT_NE(sdl, nullptr);
+  {
+    eng::Renderer r(sdl, engine_);
+    auto pool = std::make_shared<eng::ImagePreload>(o);
+    r.usePreloaded(pool);
+    r.preload({"held.png"});
+    decoder.begun.pass();
+    eng::newImageRect(&engine_.stage(), "held.png", 100, 100, 0, 0);
+    std::thread opener([&] {
+      SDL_Delay(20);
+      decoder.gate.open();
+    });
+    r.draw();  // takes the worker's picture once it is done
+    opener.join();
+    EXPECT_TRUE(isColour(at(target.get(), 50, 50), kBlue));
+    EXPECT_EQ(decoder.callsFor("held.png"), 1);
+    SDL_Surface* s = nullptr;
+    std::string error;
+    EXPECT_FALSE(pool->take(path("held.png"), s, error)) << "the frame read the file instead";
+  }
+  SDL_DestroyRenderer(sdl);
+}
+
+TEST_F(ImagePreloadTest, TheQuietScopeEndsTheWorkersAndNothingIsLost) {
+  std::vector<std::string> first, all;
+  for (int i = 0; i < 24; ++i) {
+    all.push_back("big" + std::to_string(i) + ".png");
+    writePng(all.back(), kBlue, SDL_PIXELFORMAT_ARGB8888, 256, 256);
+    if (i < 16) first.push_back(all.back());
+  }
+  CountingDecoder decoder;
+  eng::ImagePreload::Options o;
+  o.decode = decoder.fn();
   eng::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 1024, 600, 32, SDL_PIXELFORMAT_ARGB8888));
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
   ASSERT_NE(sdl, nullptr);
   {
     eng::Renderer r(sdl, engine_);
     size_t before = threadCount();
-    r.preload(files);
-    r.finishPreload();
-    EXPECT_LE(threadCount(), before);  // fewer if a thread of another test ended meanwhile
-    EXPECT_EQ(r.cachedTextures(), files.size());
+    r.usePreloaded(std::make_shared<eng::ImagePreload>(o));
+    r.preload(first);
+    EXPECT_GT(r.decodeThreads(), 0u);
+    {
+      auto quiet = engine_.background().quiet();
+      EXPECT_EQ(r.decodeThreads(), 0u);
+      EXPECT_LE(threadCount(), before);  // fewer if a thread of another test ended meanwhile
+      // Meanwhile no worker starts: a new list waits, and what is drawn decodes here.
+      r.preload(all);
+      eng::newImageRect(&engine_.stage(), "big23.png", 100, 100, 0, 0);
+      r.draw();
+      r.draw();
+      EXPECT_EQ(r.decodeThreads(), 0u);
+      EXPECT_LE(threadCount(), before);
+      EXPECT_TRUE(isColour(at(target.get(), 50, 50), kBlue));
+      EXPECT_EQ(decoder.callsFor("big23.png"), 1);
+    }
+    drawUntilCached(r, all.size(), [&] { r.draw(); });
+    EXPECT_EQ(r.cachedTextures(), all.size());
+    for (const std::string& f : all) EXPECT_EQ(decoder.callsFor(f), 1) << f;
   }
   SDL_DestroyRenderer(sdl);
 }
@@ -266,6 +513,63 @@ TEST_F(ImagePreloadTest, ImagesToDrawFollowsTheDrawingOrderOnceEach) {
   std::vector<std::string> want;
   for (const char* f : {"a.png", "b.png", "c.png", "top.png"}) want.push_back(path(f));
   EXPECT_EQ(eng::imagesToDraw(engine_), want);
+}
+
+TEST_F(ImagePreloadTest, ImagesToDrawAreThoseTheRendererDraws) {
+  struct Place {
+    const char* file;
+    double cx, cy, w, h;
+    double rotation = 0;
+    double groupY = 0;  // in a group moved this far down
+  } places[] = {
+      {"left-margin.png", -128, 300, 256, 768},  // the side margins of a 1024 x 600 window
+      {"right-margin.png", 1152, 300, 256, 768},         {"below.png", 500, 650, 100, 100},
+      {"closed-menu.png", 500, 300, 180, 180, 0, 700},   {"turned-off-a-corner.png", -60, -60, 100, 20, 45},
+      {"ending-on-the-top.png", 500, -50, 100, 100},     {"hair-inside.png", -127.99, 300, 256, 768},
+      {"turned-reaching-in.png", -60, 300, 10, 200, 90}, {"in-sight.png", 500, 300, 100, 100},
+  };
+  eng::Group& stage = engine_.stage();
+  for (const Place& p : places) {
+    writePng(p.file, kGreen);
+    auto g = eng::newGroup(&stage);
+    g->y = p.groupY;
+    auto img = eng::newImageRect(g.get(), p.file, p.w, p.h);
+    img->x = p.cx;
+    img->y = p.cy;
+    img->rotation = p.rotation;
+  }
+  struct Window {
+    const char* name;
+    int w, h;
+    std::vector<std::string> want;
+  } windows[] = {
+      {"as large as the content", 1024, 600, {"hair-inside.png", "turned-reaching-in.png", "in-sight.png"}},
+      {"wide: the margins show",
+       1600,
+       600,
+       {"left-margin.png", "right-margin.png", "hair-inside.png", "turned-reaching-in.png", "in-sight.png"}},
+  };
+  for (const Window& win : windows) {
+    SCOPED_TRACE(win.name);
+    engine_.content().resize(win.w, win.h);
+    std::vector<std::string> want;
+    for (const std::string& f : win.want) want.push_back(path(f));
+    EXPECT_EQ(eng::imagesToDraw(engine_), want);
+    // The renderer draws those, and no more.
+    eng::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, win.w, win.h, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
+    ASSERT_NE(sdl, nullptr);
+    std::vector<std::string> drawn;
+    {
+      eng::Renderer r(sdl, engine_);
+      eng::DrawList calls;
+      r.recordInto(&calls);
+      r.draw();
+      for (const eng::DrawCall& c : calls) drawn.push_back(c.image);
+    }
+    SDL_DestroyRenderer(sdl);
+    EXPECT_EQ(drawn, win.want);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/renderer.h"
 #include "engine/screenshot.h"
 
@@ -72,8 +73,10 @@ class RenderSkipTest : public ::testing::Test {
     obj->blend = c.blend;
   }
 
-  // One frame on a fresh software target of w x h pixels; `calls` gets what was drawn.
-  eng::SurfacePtr draw(bool skip, eng::DrawList& calls, int w = 1024, int h = 600) {
+  // One frame on a fresh software target of w x h pixels; `calls` gets what was
+  // drawn, `textures` how many textures the renderer made for it.
+  eng::SurfacePtr draw(bool skip, eng::DrawList& calls, int w = 1024, int h = 600,
+                       size_t* textures = nullptr) {
     eng::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
     EXPECT_NE(sdl, nullptr);
@@ -82,6 +85,7 @@ class RenderSkipTest : public ::testing::Test {
       r.skipOffTarget(skip);
       r.recordInto(&calls);
       r.draw();
+      if (textures) *textures = r.cachedTextures();
     }
     SDL_DestroyRenderer(sdl);
     return target;
@@ -127,6 +131,36 @@ TEST_F(RenderSkipTest, OnlyItemsWhollyOutsideAreSkippedAndNoPixelChanges) {
       {"bar poking in at a corner", Rect, -40, -40, 200, 10, 45},
       {"bar beside a corner", Rect, -40, -40, 200, 10, -45, 1, 1, {}, Either},
       {"bar off a corner", Image, -120, -120, 200, 10, 45, 1, 1, {}, Skipped},
+      // Ending exactly on an edge lights no pixel; a hair inside is drawn.
+      {"ending on the left edge", Rect, -50, 300, 100, 50, 0, 1, 1, {}, Skipped},
+      {"ending on the right edge", Image, 1074, 300.5, 100, 50, 0, 1, 1, {}, Skipped},
+      {"ending on the top edge", Image, 500.25, -25, 100, 50, 0, 1, 1, {}, Skipped},
+      {"ending on the bottom edge", Rect, 500.5, 625, 100, 50, 0, 1, 1, {}, Skipped},
+      {"added, ending on the left edge", Image, -50, 300, 100, 50, 0, 1, 1, add, Skipped},
+      {"circle touching the left edge", Circle, -30, 300, 30, 0, 0, 1, 1, {}, Skipped},
+      {"circle touching the bottom edge", Circle, 500, 630, 30, 0, 0, 1, 1, {}, Skipped},
+      {"a hair left of the left edge", Image, -50.001, 300, 100, 50, 0, 1, 1, {}, Skipped},
+      {"a hair below the bottom edge", Rect, 500, 625.001, 100, 50, 0, 1, 1, {}, Skipped},
+      {"a hair inside the left edge", Image, -49.99, 300, 100, 50},
+      {"a hair inside the right edge", Rect, 1073.99, 300, 100, 50},
+      {"circle a hair inside the top edge", Circle, 500, -29.99, 30, 0},
+      // Turned: what counts is the turned quad's box.
+      {"square turned, its corner a hair off the left edge",
+       Image,
+       -70.72,
+       300,
+       100,
+       100,
+       45,
+       1,
+       1,
+       {},
+       Skipped},
+      {"square turned, its corner reaching in", Image, -70.7, 300, 100, 100, 45},
+      {"tall bar turned flat, ending above the top edge", Rect, 500, -5.001, 10, 200, 90, 1, 1, {}, Skipped},
+      // Text is rasterised only when it may reach in, and its quad is what counts.
+      {"text just below the bottom edge", Text, 500, 640, 0, 40, 0, 1, 1, {}, Skipped},
+      {"text just right of the right edge", Text, 1110, 300, 0, 40, 0, 1, 1, {}, Skipped},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,6 +174,50 @@ TEST_F(RenderSkipTest, OnlyItemsWhollyOutsideAreSkippedAndNoPixelChanges) {
       EXPECT_EQ(skipping.size(), c.expect == Drawn ? 1u : 0u);
     }
     EXPECT_EQ(rowsThatDiffer(got.get(), want.get()), 0);
+  }
+}
+
+TEST_F(RenderSkipTest, NothingOutOfSightIsDecodedOrRasterised) {
+  // Each case names a file that is not there: loading it would log a line.
+  struct Placement {
+    const char* name;
+    Kind kind;
+    double cx, cy, w, h;
+    double rotation = 0;
+    double groupY = 0;  // the item sits in a group this far down
+    bool inSight = false;
+  } cases[] = {
+      {"image ending on the left edge", Kind::Image, -128, 300, 256, 768},
+      {"image ending on the right edge", Kind::Image, 1152, 300, 256, 768},
+      {"image in a group moved below the window", Kind::Image, 500, 300, 180, 180, 0, 700},
+      {"image turned off the top", Kind::Image, 500, -90, 100, 100, 45},
+      {"image a hair inside the left edge", Kind::Image, -127.9, 300, 256, 768, 0, 0, true},
+      {"text below the window", Kind::Text, 500, 700, 0, 40},
+      {"text in a group moved below the window", Kind::Text, 500, 300, 0, 40, 0, 700},
+      {"text right of the window", Kind::Text, 1250, 300, 0, 40},
+      {"text across the bottom edge", Kind::Text, 500, 600, 0, 40, 0, 0, true},
+  };
+  int n = 0;
+  for (const Placement& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine_.stage().removeAll();
+    auto group = eng::newGroup(&engine_.stage());
+    group->y = c.groupY;
+    const std::string file = "not-there-" + std::to_string(n++) + ".png";
+    eng::DisplayPtr obj;
+    if (c.kind == Kind::Image)
+      obj = eng::newImageRect(group.get(), file, c.w, c.h);
+    else
+      obj = eng::newText(engine_, group.get(), "Skip me", 0, 0, "Helvetica-Bold", c.h);
+    obj->x = c.cx;
+    obj->y = c.cy;
+    obj->rotation = c.rotation;
+    eng::DrawList calls;
+    size_t textures = 0;
+    ASSERT_TRUE(draw(true, calls, 1024, 600, &textures));
+    EXPECT_EQ(textures, c.inSight ? 1u : 0u);
+    const std::string told = "image: cannot load " + (dir_ / "images" / file).string();
+    EXPECT_EQ(eng::console().contains(told), c.inSight && c.kind == Kind::Image) << told;
   }
 }
 
