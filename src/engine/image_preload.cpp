@@ -214,15 +214,15 @@ void ImagePreload::store(const std::string& path, SDL_Surface* s, std::string er
 namespace {
 
 // Walks the tree the way the renderer draws it, skipping what it skips.
-void collectImages(const DisplayObject& obj, const Affine& parent, int w, int h, Engine& engine,
+void collectImages(const DisplayObject& obj, const Affine& parent, const Bounds& target, Engine& engine,
                    std::set<std::string>& seen, std::vector<std::string>& out) {
   if (!obj.visible || obj.alpha <= 0) return;
   Affine m = parent * obj.localTransform();
   if (auto* g = dynamic_cast<const Group*>(&obj)) {
-    for (const auto& c : g->children()) collectImages(*c, m, w, h, engine, seen, out);
+    for (const auto& c : g->children()) collectImages(*c, m, target, engine, seen, out);
   } else if (auto* img = dynamic_cast<const Image*>(&obj)) {
     Bounds local = img->localBounds();
-    if (local.empty() || offTarget(m.mapBounds(local), w, h)) return;
+    if (local.empty() || offTarget(m.mapBounds(local), target)) return;
     if (seen.insert(img->file).second) out.push_back(engine.imagePath(img->file));
   }
 }
@@ -234,8 +234,9 @@ std::vector<std::string> imagesToDraw(Engine& engine) {
   std::vector<std::string> out;
   const ContentArea& area = engine.content();
   Affine screen = area.pixelTransform();
-  collectImages(engine.stage(), screen, area.pixelWidth, area.pixelHeight, engine, seen, out);
-  collectImages(engine.overlay(), screen, area.pixelWidth, area.pixelHeight, engine, seen, out);
+  const Bounds target = wholeTarget(area.pixelWidth, area.pixelHeight);
+  collectImages(engine.stage(), screen, target, engine, seen, out);
+  collectImages(engine.overlay(), screen, target, engine, seen, out);
   return out;
 }
 

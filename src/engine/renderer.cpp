@@ -68,9 +68,9 @@ Renderer::Cached Renderer::cache(SDL_Surface* s) {
   return c;
 }
 
-bool offTarget(const Bounds& px, int w, int h) {
-  if (w <= 0 || h <= 0) return false;
-  return px.xMax <= 0 || px.yMax <= 0 || px.xMin >= w || px.yMin >= h;
+bool offTarget(const Bounds& px, const Bounds& seen) {
+  if (seen.width() <= 0 || seen.height() <= 0) return false;
+  return px.xMax <= seen.xMin || px.yMax <= seen.yMin || px.xMin >= seen.xMax || px.yMin >= seen.yMax;
 }
 
 Renderer::Renderer(SDL_Renderer* sdl, Engine& engine) : sdl_(sdl), engine_(engine) {
@@ -99,6 +99,7 @@ void Renderer::draw() {
   // the screen's picture scaled to fit; nothing of the content beyond the screen
   // shows in the bars beside it.
   bool bars = false;
+  seen_ = wholeTarget(targetW_, targetH_);
   if (targetW_ > 0 && targetH_ > 0) {
     PictureFit fit(area.pixelWidth, area.pixelHeight, targetW_, targetH_);
     screen = fit.transform() * screen;
@@ -108,6 +109,8 @@ void Renderer::draw() {
       SDL_Rect clip{x0, y0, static_cast<int>(std::lround(fit.left + fit.width)) - x0,
                     static_cast<int>(std::lround(fit.top + fit.height)) - y0};
       SDL_RenderSetClipRect(sdl_, &clip);
+      seen_ = {static_cast<double>(clip.x), static_cast<double>(clip.y), static_cast<double>(clip.x + clip.w),
+               static_cast<double>(clip.y + clip.h)};
     }
   }
   drawNode(engine_.stage(), screen, 1);
@@ -278,9 +281,7 @@ void Renderer::drawText(const Text& t, const Affine& m, double alpha) {
            t.blend, record_ ? &call : nullptr);
 }
 
-bool Renderer::offTarget(const Bounds& px) const {
-  return skipOffTarget_ && eng::offTarget(px, targetW_, targetH_);
-}
+bool Renderer::offTarget(const Bounds& px) const { return skipOffTarget_ && eng::offTarget(px, seen_); }
 
 void Renderer::drawQuad(const Bounds& b, const Affine& m, SDL_Color color, Tex tex, BlendMode blend,
                         DrawCall* call) {

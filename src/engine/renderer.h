@@ -40,11 +40,14 @@ struct DrawCall {
 };
 using DrawList = std::vector<DrawCall>;
 
-// True when a shape lying within these pixel bounds lights no pixel of a w x h
-// target: it ends on an edge or beyond. SDL's renderers light a pixel only when its
-// centre is covered, so a shape that just touches an edge from outside lights none.
-// A target of no size has nothing to compare with: nothing is outside it.
-bool offTarget(const Bounds& pixels, int w, int h);
+// True when a shape lying within these pixel bounds lights no pixel of the seen
+// part of a target (the whole target, or the clip rectangle it draws through): it
+// ends on an edge or beyond. SDL's renderers light a pixel only when its centre is
+// covered, so a shape that just touches an edge from outside lights none. A seen
+// part of no size has nothing to compare with: nothing is outside it.
+bool offTarget(const Bounds& pixels, const Bounds& seen);
+// The seen part of a w x h target drawn without a clip.
+inline Bounds wholeTarget(int w, int h) { return {0, 0, static_cast<double>(w), static_cast<double>(h)}; }
 
 // Keeps textures for images and text; it must go before the SDL_Renderer it
 // draws on (which it does not own). Image files coming soon decode in its one pool
@@ -125,6 +128,7 @@ class Renderer {
   DrawList* record_ = nullptr;
   bool skipOffTarget_ = true;
   int targetW_ = 0, targetH_ = 0;  // the target's pixels, read each frame
+  Bounds seen_;                    // what of them this frame lights: all, or the clip
   std::shared_ptr<ImagePreload> pool_;
   bool handedOver_ = false;        // the pool came with images for the next frame alone
   std::vector<std::string> soon_;  // files of preload() not made into textures yet

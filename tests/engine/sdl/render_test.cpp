@@ -872,6 +872,16 @@ TEST_F(WindowTest, ResizedWindowShowsTheSamePictureScaled) {
   rect(&stage(), 1024, 0, 300, 600, kRed);
 
   eng::Window w(engine_, 1024, 600);
+  // What a frame draws: the bars beside a resized picture are clipped, and nothing
+  // that would light only them is drawn at all.
+  auto drawn = [&w] {
+    eng::DrawList list;
+    w.renderer().recordInto(&list);
+    w.renderer().draw();
+    w.renderer().recordInto(nullptr);
+    return list.size();
+  };
+  const size_t drawnOnScreen = drawn();
   auto before = testing_app::windowFrame(w);
   ASSERT_TRUE(before);
   ASSERT_EQ(before->w, 1024);
@@ -883,6 +893,7 @@ TEST_F(WindowTest, ResizedWindowShowsTheSamePictureScaled) {
   for (Shift c : {Shift{1024, 800, 0, 100}, Shift{1280, 600, 128, 0}}) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     testing_app::resizeWindow(w, c.w, c.h);
+    EXPECT_EQ(drawn(), drawnOnScreen) << "something beyond the screen was drawn into a bar";
     auto after = testing_app::windowFrame(w);
     ASSERT_TRUE(after);
     EXPECT_EQ(testing_app::rowsDiffering(after.get(), c.left, c.top, before.get()), 0);
