@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/main.h"
+#include "app/tcp_listener.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/widgets.h"
@@ -37,7 +38,7 @@ struct GameSetup {
   int screenW = 1024, screenH = 600;
   std::string ads = "fill";
   std::string probeHost = "127.0.0.1";
-  int probePort = 9;                 // nothing listens there in tests that do not open a listener
+  int probePort = closedPort();      // refuses, in tests that do not open a listener
   eng::Resolver probeResolver = {};  // empty: the system's lookup, for the numeric host above
   bool start = true;
   bool writeInBackground = false;  // as a window run saves

@@ -299,7 +299,9 @@ TEST(NetProbe, ConnectsOnlyToWhatTheResolverFinds) {
 
 TEST(NetProbe, UnansweredConnectGivesUpAfterTheTimeOut) {
   TcpListener full(0);
-  EXPECT_TRUE(eng::probeTcp("127.0.0.1", full.port(), 200));   // fills the queue
+  // The connection that fills the queue has the default time-out, which a busy
+  // machine cannot run out; the short one can only end the way it should.
+  EXPECT_TRUE(eng::probeTcp("127.0.0.1", full.port()));
   EXPECT_FALSE(eng::probeTcp("127.0.0.1", full.port(), 200));  // dropped, then given up
 }
 

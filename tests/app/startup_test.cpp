@@ -64,7 +64,9 @@ TEST(StartUp, SavesOfAWindowRunAreDoneAndTheirThreadGoneBeforeAFork) {
   g.advance(100);
   ASSERT_EQ(g.app->store().number("adCount"), 5);
   auto quiet = g.engine->background().quiet();
-  EXPECT_EQ(threadsOfThisProcess(), threads);
+  // Fewer if a thread an earlier test left to finish on its own (a probe's name
+  // lookup) ended meanwhile.
+  EXPECT_LE(threadsOfThisProcess(), threads);
   EXPECT_EQ(nlohmann::json::parse(g.docs.read("store.json")),
             (nlohmann::json{{"adCount", 5}, {"showAdNum", 6}}));
 }

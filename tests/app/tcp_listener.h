@@ -111,17 +111,22 @@ inline eng::SocketAddress loopbackAddress(int port) {
   return out;
 }
 
-// A loopback port with nothing listening on it.
+// A loopback port that refuses every connection: this process holds it bound and
+// never listens on it, so no other program can take it meanwhile (a fixed port
+// such as 9 may have a service on it, and one bound and let go may be handed out
+// again).
 inline int closedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
+  static const int port = [] {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    return ntohs(a.sin_port);  // fd stays open for the life of the process
+  }();
+  return port;
 }
 
 }  // namespace testing_app

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/temp_dir.h"
+
 namespace e2e {
 
 struct GameRun {
@@ -46,16 +48,8 @@ inline GameRun runProgram(const std::filesystem::path& dir, const std::string& a
 // A folder of the test's own for the run's files, removed afterwards.
 class GameProcessTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("plinkaroo-e2e-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
-  std::filesystem::path dir;
+  testing_app::TempDir folder;
+  const std::filesystem::path dir = folder.path();
 };
 
 }  // namespace e2e

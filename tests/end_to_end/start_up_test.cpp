@@ -40,11 +40,14 @@ void PrintTo(const DisplayCase& c, std::ostream* os) { *os << "env " << c.env; }
 
 class WindowStart : public StartUp, public ::testing::WithParamInterface<DisplayCase> {};
 
+// Without WAYLAND_DISPLAY, Wayland's client library still tries the compositor's
+// default socket in XDG_RUNTIME_DIR, which a Wayland desktop has: the runs get a
+// runtime folder of their own, so no window opens on the desktop of whoever runs
+// the tests.
 TEST_P(WindowStart, EndsOrRunsAsTheEnvironmentSays) {
-  auto r =
-      e2e::runProgram(dir, script("advance 100\nquit\n"),
-                      std::string("-u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy ") +
-                          GetParam().env);
+  auto r = e2e::runProgram(dir, script("advance 100\nquit\n"),
+                           "-u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=\"" +
+                               dir.string() + "\" SDL_AUDIODRIVER=dummy " + GetParam().env);
   EXPECT_EQ(r.code, GetParam().code) << r.err;
   // Libraries probing for a display may print their own lines before ours.
   EXPECT_TRUE(r.err.ends_with(GetParam().err)) << r.err;

@@ -2,7 +2,6 @@
 // the image size cache each belong to one engine.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -58,12 +58,11 @@ TEST(EngineRandom, ASeedDecidesThatEnginesNumbersAlone) {
 // Two asset folders holding a "can.png" of different sizes, and an engine on each.
 class TwoFolders : public ::testing::Test {
  protected:
-  TwoFolders() : root_(fs::temp_directory_path() / ("plinkaroo-two-engines-" + std::to_string(::getpid()))) {
+  TwoFolders() : root_(folder_.path()) {
     for (const char* d : {"a/images", "b/images"}) fs::create_directories(root_ / d);
     writePng("a", "can.png", 24, 40);
     writePng("b", "can.png", 50, 10);
   }
-  ~TwoFolders() override { fs::remove_all(root_); }
 
   eng::EngineOptions on(const std::string& folder) const {
     eng::EngineOptions o;
@@ -81,6 +80,7 @@ class TwoFolders : public ::testing::Test {
     return {img->width, img->height};
   }
 
+  testing_app::TempDir folder_;
   fs::path root_;
 };
 

@@ -2,9 +2,10 @@
 #include "engine/fonts.h"
 
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/display.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -44,12 +46,59 @@ TEST(FontResolve, GameFontsGiveABoldFace) {
   }
 }
 
-TEST(FontResolve, HelveticaMapsToItsMetricTwin) {
+// Helvetica is seldom installed under its own name; fontconfig maps it to a face
+// drawn to its metrics (Liberation Sans, Nimbus Sans, Arimo, TeX Gyre Heros...),
+// whichever the machine has, and the labels are laid out for those widths. Each
+// glyph's advance is checked against Helvetica Bold's width in thousandths of the
+// em, measured at 1000 pixels so that one pixel is one unit: the twins match to the
+// unit, and scaling a face of another em size rounds by at most one. A face of
+// another design misses by tens of units (DejaVu Sans Bold's "A" is 774), and so
+// does the regular weight ("b" 556, "r" 333).
+TEST(FontResolve, HelveticaBoldIsAFaceWithHelveticaBoldsWidths) {
+  struct Width {
+    char32_t glyph;
+    int units;
+  };
+  const Width helveticaBold[] = {
+      {'A', 722}, {'B', 722}, {'C', 722}, {'D', 722}, {'E', 667}, {'F', 611}, {'G', 778}, {'H', 722},
+      {'I', 278}, {'J', 556}, {'K', 722}, {'L', 611}, {'M', 833}, {'N', 722}, {'O', 778}, {'P', 667},
+      {'Q', 778}, {'R', 722}, {'S', 667}, {'T', 611}, {'U', 722}, {'V', 667}, {'W', 944}, {'X', 667},
+      {'Y', 667}, {'Z', 611}, {'a', 556}, {'b', 611}, {'c', 556}, {'d', 611}, {'e', 556}, {'f', 333},
+      {'g', 611}, {'h', 611}, {'i', 278}, {'l', 278}, {'m', 889}, {'n', 611}, {'o', 611}, {'p', 611},
+      {'r', 389}, {'s', 556}, {'t', 333}, {'u', 611}, {'w', 778}, {'y', 556}, {'0', 556}, {'1', 556},
+      {'5', 556}, {'7', 556}, {' ', 278}, {':', 333},
+  };
   eng::Fonts fonts;
   const eng::FontFace& f = fonts.resolve("Helvetica-Bold");
-  // fonts-liberation ships the metric-compatible stand-in for Helvetica.
-  EXPECT_TRUE(f.family == "Liberation Sans" || f.family == "Helvetica") << f.family;
-  EXPECT_EQ(f.style, "Bold");
+  SCOPED_TRACE(f.family + " " + f.style + " in " + f.file);
+  EXPECT_TRUE(isBold(f));
+  TTF_Font* font = fonts.open("Helvetica-Bold", 1000);
+  ASSERT_NE(font, nullptr);
+  std::string misses;
+  for (const auto& w : helveticaBold) {
+    int minX, maxX, minY, maxY, advance = 0;
+    ASSERT_EQ(TTF_GlyphMetrics32(font, w.glyph, &minX, &maxX, &minY, &maxY, &advance), 0);
+    if (std::abs(advance - w.units) > 1)
+      misses += std::string(" '") + static_cast<char>(w.glyph) + "' " + std::to_string(advance) + " for " +
+                std::to_string(w.units) + ";";
+  }
+  EXPECT_EQ(misses, "");
+}
+
+// The same name gives the same face however often and in however many engines it
+// is asked for, so a label measured in one run measures the same in the next.
+TEST(FontResolve, HelveticaBoldResolvesToOneFaceEveryTime) {
+  eng::Fonts first, second;
+  const eng::FontFace a = first.resolve("Helvetica-Bold");
+  ASSERT_FALSE(a.file.empty());
+  for (eng::Fonts* fonts : {&first, &second, &first}) {
+    const eng::FontFace& b = fonts->resolve("Helvetica-Bold");
+    EXPECT_EQ(b.file, a.file);
+    EXPECT_EQ(b.family, a.family);
+    EXPECT_EQ(b.style, a.style);
+  }
+  EXPECT_EQ(first.measureText("Helvetica-Bold", 24, "SETUP 16").x,
+            second.measureText("Helvetica-Bold", 24, "SETUP 16").x);
 }
 
 // The stand-ins are the caller's: a missing family takes the one it is given, in
@@ -95,16 +144,12 @@ TEST(MeasureText, EmptyTextHasLineHeightOnly) {
 class RealMeasure : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("plinkaroo-measure-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_ / "images" / "libs" / "gate");
     eng::EngineOptions o;
     o.assetsDir = dir_.string();
     engine_ = std::make_unique<eng::Engine>(o);
   }
-  void TearDown() override {
-    engine_.reset();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { engine_.reset(); }
   void writePng(const std::string& rel, int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(s, nullptr);
@@ -112,7 +157,8 @@ class RealMeasure : public ::testing::Test {
     SDL_FreeSurface(s);
   }
   eng::Engine& engine() { return *engine_; }
-  std::filesystem::path dir_;
+  testing_app::TempDir folder_;
+  const std::filesystem::path& dir_ = folder_.path();
   std::unique_ptr<eng::Engine> engine_;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/script.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -42,13 +43,12 @@ TEST(ScriptDump, InvalidUtf8InNamesAndLogStillGivesValidJson) {
   auto g = eng::newGroup(&e.stage());
   g->name = "bad\xFFname";
   eng::console().line("image: cannot read /tmp/a\xFE/b.png");
-  auto file =
-      std::filesystem::temp_directory_path() / ("plinkaroo-dump-" + std::to_string(::getpid()) + ".json");
+  testing_app::TempDir dir;
+  auto file = dir.path() / "dump.json";
   std::istringstream in("dump " + file.string() + "\n");
   auto r = eng::runScript(e, in, {});
   ASSERT_TRUE(r.ok) << r.message;
   auto d = nlohmann::json::parse(std::ifstream(file));
-  std::filesystem::remove(file);
   EXPECT_EQ(d["tree"]["children"].back()["name"], "bad\xEF\xBF\xBDname");
   EXPECT_EQ(d["log"].back(), "image: cannot read /tmp/a\xEF\xBF\xBD/b.png");
 }

@@ -1,6 +1,5 @@
-// Things that can stand where a saved file belongs and cannot be read as one. The
-// tests run as root, where permission bits stop nothing, so these are what makes a
-// file unreadable.
+// Things that can stand where a saved file belongs and cannot be read as one, for
+// any user: permission bits stop nothing when the tests run as root.
 #pragma once
 
 #include <sys/stat.h>

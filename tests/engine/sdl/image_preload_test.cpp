@@ -5,7 +5,6 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +25,7 @@
 #include "engine/renderer.h"
 #include "engine/screenshot.h"
 #include "engine/window.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -33,10 +33,7 @@ namespace fs = std::filesystem;
 
 class ImagePreloadTest : public ::testing::Test {
  protected:
-  ImagePreloadTest()
-      : dir_(fs::temp_directory_path() / ("plinkaroo-preload-" + std::to_string(::getpid()))),
-        engine_(options(dir_)) {}
-  ~ImagePreloadTest() override { fs::remove_all(dir_); }
+  ImagePreloadTest() : dir_(folder_.path()), engine_(options(dir_)) {}
 
   static eng::EngineOptions options(const fs::path& dir) {
     fs::create_directories(dir / "images");
@@ -77,6 +74,7 @@ class ImagePreloadTest : public ::testing::Test {
     return c;
   }
 
+  testing_app::TempDir folder_;
   fs::path dir_;
   eng::Engine engine_;
 };

@@ -1,7 +1,6 @@
 // Items wholly outside the target are skipped: fewer draw calls, the same pixels.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "engine/screenshot.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -31,14 +31,11 @@ struct Case {
 
 class RenderSkipTest : public ::testing::Test {
  protected:
-  RenderSkipTest()
-      : dir_(fs::temp_directory_path() / ("plinkaroo-skip-" + std::to_string(::getpid()))),
-        engine_(options(dir_)) {
+  RenderSkipTest() : dir_(folder_.path()), engine_(options(dir_)) {
     eng::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888));
     SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 200, 40, 90, 255));
     IMG_SavePNG(s.get(), (dir_ / "images" / "pink.png").string().c_str());
   }
-  ~RenderSkipTest() override { fs::remove_all(dir_); }
 
   static eng::EngineOptions options(const fs::path& dir) {
     fs::create_directories(dir / "images");
@@ -91,6 +88,7 @@ class RenderSkipTest : public ::testing::Test {
     return target;
   }
 
+  testing_app::TempDir folder_;
   fs::path dir_;
   eng::Engine engine_;
 };

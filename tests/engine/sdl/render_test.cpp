@@ -1,7 +1,6 @@
 // Rendering checked at pixels whose colour is certain, never whole images.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "engine/renderer.h"
 #include "engine/screenshot.h"
 #include "engine/window.h"
+#include "support/temp_dir.h"
 #include "support/window_driver.h"
 
 namespace {
@@ -52,9 +52,7 @@ eng::Color color(Rgb c) {
 // A headless engine whose images live in a scratch folder.
 class RenderTest : public ::testing::Test {
  protected:
-  RenderTest()
-      : dir_(std::filesystem::temp_directory_path() / ("plinkaroo-render-" + std::to_string(::getpid()))),
-        engine_(options(dir_)) {}
+  RenderTest() : dir_(folder_.path()), engine_(options(dir_)) {}
 
   static eng::EngineOptions options(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir / "images");
@@ -63,7 +61,6 @@ class RenderTest : public ::testing::Test {
     o.windowTitle = "Target Practice";
     return o;
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   void writePng(const std::string& file, Rgb c, int w = 4, int h = 4) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -88,6 +85,7 @@ class RenderTest : public ::testing::Test {
 
   eng::Group& stage() { return engine_.stage(); }
 
+  testing_app::TempDir folder_;
   std::filesystem::path dir_;
   eng::Engine engine_;
 };

@@ -1,7 +1,6 @@
 // The run's one error boundary, its refusals, and the game's names in what it says
 // and where it looks.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "engine/runner.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -165,7 +165,8 @@ TEST(GameNames, UsageIsHeadedAndIndentedByTheProgramsNameAndShowsTheGamesOptions
 // The program's own variable names the asset folder; the built-in one comes last.
 TEST(GameNames, AssetsAreFoundThroughTheProgramsVariable) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / ("target-practice-" + std::to_string(::getpid()));
+  testing_app::TempDir folder;
+  const fs::path& root = folder.path();
   for (const char* dir : {"env/images", "env/sounds", "built/images", "built/sounds"})
     fs::create_directories(root / dir);
   eng::GameInfo game{"target-practice", {}, (root / "built").string()};
@@ -178,7 +179,6 @@ TEST(GameNames, AssetsAreFoundThroughTheProgramsVariable) {
   game.builtInAssets.clear();
   ::unsetenv("TARGET_PRACTICE_ASSETS");
   EXPECT_EQ(eng::findAssets(game, ""), "assets");  // nothing found: the plain name
-  fs::remove_all(root);
 }
 
 }  // namespace
