@@ -68,9 +68,8 @@ class ScenesGoFirst : public ::testing::TestWithParam<TearDownCase> {};
 
 TEST_P(ScenesGoFirst, WhileTheGameStillExists) {
   const TearDownCase& c = GetParam();
-  const std::filesystem::path script =
-      std::filesystem::temp_directory_path() / ("tear-down-" + std::to_string(::getpid()) + ".txt");
-  std::ofstream(script) << c.script;
+  testing_app::TempDir dir;
+  dir.write("tear-down.txt", c.script);
   struct Game {
     bool* alive;
     eng::ListenerHandle boom;
@@ -103,9 +102,8 @@ TEST_P(ScenesGoFirst, WhileTheGameStillExists) {
   eng::RunOptions o;
   o.headless = c.headless;
   o.assets = PLINKAROO_TEST_ASSETS;
-  o.script = script.string();
+  o.script = dir.file("tear-down.txt");
   EXPECT_EQ(eng::runGame(eng::GameInfo{"tp", {}, ""}, o, start), c.code);
-  std::filesystem::remove(script);
   EXPECT_FALSE(gameAlive);
   EXPECT_TRUE(goneWithGame) << "the scene was torn down after its game";
 }
