@@ -87,8 +87,8 @@ std::optional<NumberedFile> parseNumbered(std::string_view name) {
   }
   parts[3] = rest;
   NumberedFile f;
-  if (!parseHex16(parts[0], f.id.key) || !parseHex16(parts[1], f.id.nonce) || !parseDecimal(parts[2], f.size) ||
-      !parseHex16(parts[3], f.hash))
+  if (!parseHex16(parts[0], f.id.key) || !parseHex16(parts[1], f.id.nonce) ||
+      !parseDecimal(parts[2], f.size) || !parseHex16(parts[3], f.hash))
     return std::nullopt;
   f.name = std::string(name);
   f.file = std::string(name.substr(0, at));

@@ -33,8 +33,8 @@ using testing_app::TempDir;
 constexpr std::uint64_t kFileTime = 1700000000ULL * 1000000000ULL;
 
 void setModified(const TempDir& dir, const std::string& name, std::uint64_t ns) {
-  const timespec times[2] = {{0, UTIME_OMIT},
-                             {static_cast<time_t>(ns / 1000000000ULL), static_cast<long>(ns % 1000000000ULL)}};
+  const timespec times[2] = {
+      {0, UTIME_OMIT}, {static_cast<time_t>(ns / 1000000000ULL), static_cast<long>(ns % 1000000000ULL)}};
   ASSERT_EQ(::utimensat(AT_FDCWD, dir.file(name).c_str(), times, 0), 0);
 }
 
@@ -89,7 +89,8 @@ TEST(SharedFolder, StartAdoptsTheNewestWholeLeftoverAndRemovesTheRest) {
   dir.write("store.json", R"({"adCount":1})");
   setModified(dir, "store.json", kFileTime);
   const std::string older = plant(dir, "store.json", kFileTime - 1000, R"({"adCount":0})");
-  const std::string sameTime = plant(dir, "store.json", kFileTime, R"({"adCount":9})");  // the file counts newer
+  const std::string sameTime =
+      plant(dir, "store.json", kFileTime, R"({"adCount":9})");  // the file counts newer
   const std::string newer = plant(dir, "store.json", kFileTime + 10, R"({"adCount":2})");
   const std::string newest = plant(dir, "store.json", kFileTime + 20, R"({"adCount":3})");
   const std::string torn = plant(dir, "store.json", kFileTime + 30, R"({"adCount":4})", true);
@@ -142,10 +143,12 @@ TEST(SharedFolder, LinksPlantedAtTheNamesASaveWouldTakeAreNeverFollowed) {
     options.anonymousFiles = anonymous;
     const std::string content = R"({"adCount":5})";
     std::vector<std::string> links = {"store.json", "store.json.tmp"};
-    for (std::uint64_t n = 1; n <= 3; ++n) links.push_back(eng::numberedName("store.json", {5000, n}, content));
+    for (std::uint64_t n = 1; n <= 3; ++n)
+      links.push_back(eng::numberedName("store.json", {5000, n}, content));
     // The one in the file's own place leads nowhere yet: following it would make the file.
     fs::create_symlink(outside.file("absent.txt"), dir.file(links[0]));
-    for (size_t i = 1; i < links.size(); ++i) fs::create_symlink(outside.file("precious.txt"), dir.file(links[i]));
+    for (size_t i = 1; i < links.size(); ++i)
+      fs::create_symlink(outside.file("precious.txt"), dir.file(links[i]));
 
     eng::Documents docs(dir.str(), "fennowick", "Plinkaroo", options);
     ASSERT_TRUE(docs.write("store.json", content));
@@ -354,7 +357,8 @@ TEST(SharedFolder, FullDiskKeepsTheSaveAsTheValueAndPutsItInPlaceOnceThereIsRoom
     eng::BackgroundWork work;
     eng::Documents docs(dir.str(), "fennowick", "Plinkaroo");
     if (background) docs.writeInBackground(work);
-    const std::string old = R"({"adCount":2})", big = std::string(100000, '7'), big2 = std::string(100000, '8');
+    const std::string old = R"({"adCount":2})", big = std::string(100000, '7'),
+                      big2 = std::string(100000, '8');
     ASSERT_TRUE(docs.write("store.json", old));
     docs.finishWrites();
     size_t mark = eng::console().lines().size();
@@ -371,7 +375,7 @@ TEST(SharedFolder, FullDiskKeepsTheSaveAsTheValueAndPutsItInPlaceOnceThereIsRoom
     EXPECT_NE(lines.back().find("cannot write " + dir.file("store.json")), std::string::npos) << lines.back();
     EXPECT_EQ(dir.read("store.json"), old);
     EXPECT_EQ(numberedFiles(dir), std::vector<std::string>{});  // nothing half-written stays
-    docs.finishWrites();  // room again: the end puts it in place
+    docs.finishWrites();                                        // room again: the end puts it in place
     EXPECT_EQ(dir.read("store.json"), big);
     EXPECT_EQ(dir.read("appRate.txt"), "1");
 
