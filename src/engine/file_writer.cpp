@@ -30,16 +30,16 @@ void FileWriter::runStep(const std::string& name) {
 
 void FileWriter::run(const std::string& name) { runStep(name); }
 
-void FileWriter::queue(const std::string& name) {
+bool FileWriter::queue(const std::string& name) {
   std::unique_lock lock(mutex_);
   if (!background_ || !background_->threadsAllowed()) {
     lock.unlock();
     runStep(name);
-    return;
+    return true;
   }
   std::erase(queued_, name);
   queued_.push_back(name);
-  if (running_) return;
+  if (running_) return false;
   // The last thread has said it is done; it only has to return.
   if (thread_.joinable()) thread_.join();
   running_ = true;
@@ -54,7 +54,7 @@ void FileWriter::queue(const std::string& name) {
       }
     });
     threadFailed_ = false;
-    return;
+    return false;
   } catch (const std::exception& e) {
     why = e.what();
   } catch (...) {
@@ -65,6 +65,7 @@ void FileWriter::queue(const std::string& name) {
   threadFailed_ = true;
   lock.unlock();
   work();  // no thread to be had: here rather than not at all
+  return true;
 }
 
 void FileWriter::work() {

@@ -44,8 +44,9 @@ class FileWriter {
   // From now on steps go to a thread while `work` allows threads. `work` must
   // outlast every queue() call.
   void useThreads(const BackgroundWork& work, ThreadMaker makeThread = {});
-  // A name already waiting keeps one place, at the end.
-  void queue(const std::string& name);
+  // A name already waiting keeps one place, at the end. True when the step ran
+  // here, before the call returned.
+  bool queue(const std::string& name);
   // Runs the step for the name on the calling thread.
   void run(const std::string& name);
   // Waits until every queued name is done and the thread has ended.

@@ -92,6 +92,7 @@ std::optional<NumberedFile> parseNumbered(std::string_view name) {
     return std::nullopt;
   f.name = std::string(name);
   f.file = std::string(name.substr(0, at));
+  if (f.file == "." || f.file == "..") return std::nullopt;  // the folder itself, or its parent
   return f;
 }
 

@@ -523,7 +523,12 @@ void Documents::retryFailed(const std::string& except, bool here) const {
       it->second.retry = true;  // logged when it first failed
     }
   }
-  for (const auto& name : syncs) here ? writer_->run(name) : writer_->queue(name);
+  for (const auto& name : syncs) {
+    if (here)
+      writer_->run(name);
+    else
+      writer_->queue(name);
+  }
 }
 
 void Documents::queueLeftovers() const {
@@ -551,8 +556,8 @@ bool Documents::write(const std::string& name, const std::string& content) const
   if (!made.file) logFailureOnce(name, made.failure);
   retryFailed(name, false);
   queueLeftovers();
-  if (made.file) writer_->queue(name);
-  bool failedHere = report(name);
+  bool ranHere = made.file && writer_->queue(name);
+  bool failedHere = report(name) && ranHere;
   return made.file && !failedHere;
 }
 

@@ -45,11 +45,12 @@ struct KeptAside {
 // written whole and given its key as its modification time before write()
 // returns. From then on it is the file's value for every reader, in this process
 // or another, and a killed process loses nothing: the data is in the kernel's
-// page cache. Then it is flushed to the disk, the older numbered files of the
-// file are removed, it is renamed over the file and the folder is flushed; in a
-// window that is done on a thread (FileWriter), elsewhere before write() returns.
-// So the file itself keeps exactly the content saved, and a numbered file is
-// there only between a save and its rename, or after a crash.
+// page cache. Then, under a lock on the folder (flock), it is flushed to the disk
+// and renamed over the file, the older numbered files of the file are removed,
+// oldest first, and the folder is flushed; in a window that is done on a thread
+// (FileWriter), elsewhere before write() returns. So the file itself keeps exactly
+// the content saved, and a numbered file is there only between a save and its
+// rename, or after a crash.
 //
 // Every read takes the newest whole save: the numbered files of the file that are
 // whole (their size and hash match their name) and newer than the file itself,
@@ -59,13 +60,17 @@ struct KeptAside {
 // number of games on one folder the last save wins: a save made after another's
 // write() returned always wins over it; two made at the same moment are ordered
 // by key and nonce, the same way for everyone. A numbered file is removed only
-// when a newer save is in place, or when it is torn and no live process holds its
-// lock (each process holds one on the numbered files it has not put in place).
+// when a newer save is in place, when it is torn and no live process holds its
+// lock (each process holds one on the numbered files it has not put in place), or
+// by its own writer when its flush failed. The file itself stands in the order by
+// its modification time, so the order needs a file system that keeps it to the
+// nanosecond (ext4, XFS, Btrfs, tmpfs).
 //
 // What may be lost:
 // - A killed process (kill -9, a crash): nothing that write() has returned. The
-//   next start reads it; the first background step (or the end of a run without
-//   one) puts the newest whole leftover in place and removes the rest.
+//   next run reads it; its writer thread from the start (or, without one, its
+//   first save or its end) puts the newest whole leftover in place and removes
+//   the rest.
 // - A power loss: the saves not yet flushed by the writer. The start then reads
 //   the newest save the writer had finished (or the one before it, when the
 //   folder's flush of its rename was cut short), or a newer one that reached the

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,11 +21,13 @@
 #include "engine/background.h"
 #include "engine/log.h"
 #include "engine/storage.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_app::FileSizeLimit;
 using testing_app::TempDir;
 
 // A time of the file itself, as nanoseconds since 1970 (2023-11-14).
@@ -329,26 +330,6 @@ TEST(SharedFolder, GameKilledRightAfterASaveLosesNothing) {
   EXPECT_EQ(dir.read("appRate.txt"), "7");
   EXPECT_EQ(dir.names(), std::vector<std::string>{"appRate.txt"});
 }
-
-// Files may grow only to a limit, as on a disk that fills up; writes past it fail.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing us
-    rlimit lim = old_;
-    lim.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    ::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  sighandler_t oldHandler_;
-};
 
 TEST(SharedFolder, FullDiskKeepsTheSaveAsTheValueAndPutsItInPlaceOnceThereIsRoom) {
   for (bool background : {false, true}) {
