@@ -39,7 +39,8 @@ double percentile(std::vector<double> v, double p) {
 }
 
 std::string storeContent(int frame) {
-  return R"({"adCount":)" + std::to_string(frame % 7) + R"(,"showAdNum":6,"frame":)" + std::to_string(frame) + "}";
+  return R"({"adCount":)" + std::to_string(frame % 7) + R"(,"showAdNum":6,"frame":)" + std::to_string(frame) +
+         "}";
 }
 
 // The plain safe save: nothing of it returns before it is on the disk.
@@ -67,7 +68,8 @@ std::string readAll(const fs::path& file) {
 
 int main() {
   eng::console().setEcho(false);
-  fs::path top = fs::read_symlink("/proc/self/exe").parent_path() / ("saves-bench-" + std::to_string(::getpid()));
+  fs::path top =
+      fs::read_symlink("/proc/self/exe").parent_path() / ("saves-bench-" + std::to_string(::getpid()));
   fs::remove_all(top);
   const std::string oursDir = (top / "ours").string(), plainDir = (top / "plain").string();
   fs::create_directories(oursDir);
@@ -92,7 +94,9 @@ int main() {
       }
     };
     auto oursSave = [&docs](const std::string& n, const std::string& c) { return docs.write(n, c); };
-    auto plainSaveHere = [&plainDir](const std::string& n, const std::string& c) { return plainSave(plainDir, n, c); };
+    auto plainSaveHere = [&plainDir](const std::string& n, const std::string& c) {
+      return plainSave(plainDir, n, c);
+    };
     for (int b = 0; b < kBlocks; ++b) {
       if (b % 2 == 0) {
         run(oursSave, ours);
@@ -116,7 +120,8 @@ int main() {
               ours.size(), kFramesPerBlock);
   std::printf("  documents folder, writer thread   p50 %.3f ms  p99 %.3f ms  max %.3f ms\n", o50, o99, oMax);
   std::printf("  write, fsync, rename, fsync folder p50 %.3f ms  p99 %.3f ms  max %.3f ms\n", p50, p99, pMax);
-  std::printf("  files left in the folder at the end: %zu (%s)\n", left.size(), left.size() == 2 ? "the two" : "!");
+  std::printf("  files left in the folder at the end: %zu (%s)\n", left.size(),
+              left.size() == 2 ? "the two" : "!");
   if (failed > 0 || left.size() != 2) {
     std::printf("saves: %d saves failed or were not on the disk at the end\n", failed);
     return 1;

@@ -37,12 +37,10 @@ TEST_F(DocumentsFolder, PerUserFolderThatCannotBeMadeMeansTheDefaultsAndNoSaving
   fs::create_directory(dir / "work");
   std::ofstream(dir / "script.txt") << setupTwoVisits(2, (dir / "dump.json").string());
   // Started from an empty folder, with the per-user data folder under a file.
-  auto r = e2e::runProgram(dir,
-                           "--headless --scene level1 --probe 127.0.0.1:9 --script \"" +
-                               (dir / "script.txt").string() + "\"",
-                           "-C \"" + (dir / "work").string() + "\" XDG_DATA_HOME=\"" +
-                               (dir / "blocker" / "data").string() + "\" HOME=\"" + (dir / "blocker").string() +
-                               "\"");
+  auto r = e2e::runProgram(
+      dir, "--headless --scene level1 --probe 127.0.0.1:9 --script \"" + (dir / "script.txt").string() + "\"",
+      "-C \"" + (dir / "work").string() + "\" XDG_DATA_HOME=\"" + (dir / "blocker" / "data").string() +
+          "\" HOME=\"" + (dir / "blocker").string() + "\"");
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(lines(r.out, "documents:"), 1) << r.out;
   EXPECT_EQ(lines(r.out, "without saving"), 1) << r.out;
@@ -62,10 +60,11 @@ TEST_F(DocumentsFolder, GamesSharingOneFolderNeverTearAFile) {
     const fs::path game = dir / ("game" + std::to_string(g));
     fs::create_directory(game);
     std::ofstream(game / "script.txt") << setupTwoVisits(kVisits, (game / "dump.json").string());
-    all += "(env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 60 \"" + std::string(PLINKAROO_BINARY) +
-           "\" --headless --scene level1 --probe 127.0.0.1:9 --docs \"" + docs.string() + "\" --script \"" +
-           (game / "script.txt").string() + "\" > \"" + (game / "out.txt").string() + "\" 2>&1 < /dev/null; echo $? > \"" +
-           (game / "code.txt").string() + "\") & ";
+    all += "(env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 60 \"" +
+           std::string(PLINKAROO_BINARY) + "\" --headless --scene level1 --probe 127.0.0.1:9 --docs \"" +
+           docs.string() + "\" --script \"" + (game / "script.txt").string() + "\" > \"" +
+           (game / "out.txt").string() + "\" 2>&1 < /dev/null; echo $? > \"" + (game / "code.txt").string() +
+           "\") & ";
   }
   std::atomic<bool> done{false};
   std::thread games([&] {
@@ -80,8 +79,9 @@ TEST_F(DocumentsFolder, GamesSharingOneFolderNeverTearAFile) {
       if (!fs::exists(docs / name)) continue;
       std::string content = e2e::readFile(docs / name);
       ++reads;
-      bool whole = name[0] == 's' ? nlohmann::json::parse(content, nullptr, false).is_object()
-                                  : !content.empty() && content.find_first_not_of("0123456789") == std::string::npos;
+      bool whole = name[0] == 's'
+                       ? nlohmann::json::parse(content, nullptr, false).is_object()
+                       : !content.empty() && content.find_first_not_of("0123456789") == std::string::npos;
       if (!whole) {
         ++torn;
         tornSeen = name + std::string(": ") + content;
