@@ -594,7 +594,8 @@ KeptAside Documents::keepAside(const std::string& name, const std::string& tag) 
   Current now = current(name, false);
   const std::string from = now.source.empty() ? name : now.source;
   for (int n = 1; n <= kMaxKeptAside; ++n) {
-    std::string aside = name + "." + tag + (n == 1 ? "" : "-" + std::to_string(n));
+    std::string aside = name + "." + tag;
+    if (n > 1) aside.append("-").append(std::to_string(n));
     // One step that refuses a taken name, so a folder or an earlier file kept aside
     // under it is never replaced.
     if (::renameat2(dirFd_.get(), from.c_str(), dirFd_.get(), aside.c_str(), RENAME_NOREPLACE) == 0)
