@@ -7,6 +7,7 @@
 #include "app/config.h"
 #include "app/scene_registry.h"
 #include "app/system_ui.h"
+#include "engine/log.h"
 #include "scenes/close_button.h"
 #include "scenes/fonts.h"
 #include "scenes/menus/tab_menu.h"
@@ -56,10 +57,11 @@ void App::run(const LaunchOptions& options) {
   // 3. Shared modules: the scene manager (the engine's), the rate prompt, then the
   //    store. The table printer needs no loading.
   docs_ = std::make_unique<eng::Documents>(options.docsDir, config::kOrganisation, config::kAppName);
-  if (options.writeInBackground) {
-    docs_->writeInBackground();
-    finishWrites_ = engine_.background().add([this] { docs_->finishWrites(); });
-  }
+  if (!docs_->unavailable().empty())
+    eng::console().line("documents: " + docs_->unavailable() +
+                        "; running on the defaults without saving (give a folder with --docs DIR)");
+  else if (options.writeInBackground)
+    docs_->writeInBackground(engine_.background());
   ProbeTarget probe{options.probeHost.empty() ? config::kProbeHost : options.probeHost,
                     options.probePort > 0 ? options.probePort : config::kProbePort, options.probeResolver};
   rateAppLib_ = std::make_unique<RateAppLib>(engine_, *docs_, popups_, probe);

@@ -46,7 +46,6 @@ class App {
   eng::Engine& engine_;
   eng::StorePopups popups_;
   std::unique_ptr<eng::Documents> docs_;
-  eng::ListenerHandle finishWrites_;  // goes before docs_
   std::unique_ptr<RateAppLib> rateAppLib_;
   std::unique_ptr<eng::KeyValueStore> store_;
   eng::GroupPtr root_;

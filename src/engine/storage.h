@@ -1,13 +1,23 @@
 // The app's documents folder and the persisted key-value store kept in it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <random>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "background.h"
 #include "file_writer.h"
+#include "listeners.h"
+#include "numbered_files.h"
 
 namespace eng {
 
@@ -27,59 +37,149 @@ struct KeptAside {
   std::string why;   // when it stays, for the log
 };
 
-// Files in one folder. Every write replaces the whole file by writing a temporary
-// file beside it, flushing it to the disk and renaming it over the old one, so
-// neither a crash nor a power loss leaves a torn file. Only regular files up to
-// kMaxReadBytes are read, so a FIFO or device in a file's place never blocks.
-// Nothing here throws.
+// Files in one folder, each saved whole.
 //
-// Writes are done before write() returns, unless writeInBackground() moved them onto
-// a thread: then the newest content of a file is what reads see at once, and the
-// destructor waits for every queued write.
+// A save goes first into a numbered file of its own, "<file>.save-<key>-<nonce>-
+// <size>-<hash>" (see numbered_files.h): made new (O_TMPFILE, then linked under
+// its name, or with O_CREAT | O_EXCL where the file system has no O_TMPFILE),
+// written whole and given its key as its modification time before write()
+// returns. From then on it is the file's value for every reader, in this process
+// or another, and a killed process loses nothing: the data is in the kernel's
+// page cache. Then, under a lock on the folder (flock), it is flushed to the disk
+// and renamed over the file, the older numbered files of the file are removed,
+// oldest first, and the folder is flushed; in a window that is done on a thread
+// (FileWriter), elsewhere before write() returns. So the file itself keeps exactly
+// the content saved, and a numbered file is there only between a save and its
+// rename, or after a crash.
+//
+// Every read takes the newest whole save: the numbered files of the file that are
+// whole (their size and hash match their name) and newer than the file itself,
+// and this run's own save that has not reached the disk. Saves stand in the order
+// of their keys: a save's key is the time it was made, raised above the key of
+// every save of the file in the folder and of this run's last save. So among any
+// number of games on one folder the last save wins: a save made after another's
+// write() returned always wins over it; two made at the same moment are ordered
+// by key and nonce, the same way for everyone. A numbered file is removed only
+// when a newer save is in place, when it is torn and no live process holds its
+// lock (each process holds one on the numbered files it has not put in place), or
+// by its own writer when its flush failed. The file itself stands in the order by
+// its modification time, so the order needs a file system that keeps it to the
+// nanosecond (ext4, XFS, Btrfs, tmpfs).
+//
+// What may be lost:
+// - A killed process (kill -9, a crash): nothing that write() has returned. The
+//   next run reads it; its writer thread from the start (or, without one, its
+//   first save or its end) puts the newest whole leftover in place and removes
+//   the rest.
+// - A power loss: the saves not yet flushed by the writer. The start then reads
+//   the newest save the writer had finished (or the one before it, when the
+//   folder's flush of its rename was cut short), or a newer one that reached the
+//   disk whole; never a torn or empty file, never a mix of two saves.
+//
+// A failed save keeps its content as the file's value for this run's reads and is
+// tried again at the next save and at finishWrites(); each failure is logged once
+// (a file that fails again is not logged again until it has been saved). write()
+// returns false when the failure is known at once.
+//
+// Only regular files up to kMaxReadBytes are read, so a FIFO or device in a file's
+// place never blocks. Nothing here throws. Links are never followed for writing:
+// a link in a file's place is replaced by the save, one under a numbered name is
+// left alone, and nothing outside the folder is written.
 class Documents {
  public:
+  // Ways for tests to fix what is otherwise the system's.
+  struct Options {
+    std::function<std::uint64_t()> clock;  // nanoseconds since 1970; empty: the real-time clock
+    std::function<std::uint64_t()> nonce;  // the nonce of each numbered file; empty: random
+    bool anonymousFiles = true;            // false: never O_TMPFILE, as on a file system without it
+  };
+
   // An empty dir means SDL's per-user data folder ($XDG_DATA_HOME/<organisation>/<app>,
   // else ~/.local/share/<organisation>/<app>). The folder is created when missing.
+  // When it cannot be made or opened, unavailable() says why and nothing is written.
   Documents(std::string dir, const std::string& organisation, const std::string& appName);
+  Documents(std::string dir, const std::string& organisation, const std::string& appName, Options options);
   ~Documents();
   Documents(const Documents&) = delete;
   Documents& operator=(const Documents&) = delete;
 
   const std::string& dir() const { return dir_; }
+  // Empty while the folder is in use. Otherwise why there is none: then reads find
+  // only what this run saved, and write() returns false without a log line.
+  const std::string& unavailable() const { return unavailable_; }
   std::string path(const std::string& name) const;
   static constexpr long long kMaxReadBytes = 1 << 20;
 
-  // True when the file is a regular file within the limit that opens for reading;
-  // its content is not read.
+  // True when the newest save is readable (see check); its content is not kept.
   bool readable(const std::string& name) const;
-  // As load, without reading the content.
+  // As load, without handing back the content.
   FileRead check(const std::string& name) const;
   FileRead load(const std::string& name) const;
   // The content, or nullopt when the file is missing or unreadable.
   std::optional<std::string> read(const std::string& name) const;
-  // False when the write failed (logged); in the background, true once queued, and a
-  // failure is logged at the next write or at finishWrites().
+  // Saves the content as the file's value (see above). False when the save failed
+  // already (logged), with the content still the value that reads find.
   bool write(const std::string& name, const std::string& content) const;
-  // Writes at once on the calling thread; returns the log line of a failure, or "".
-  std::string writeNow(const std::string& name, const std::string& content) const;
-  // From now on write() queues the file for a thread of this object, which writes
-  // it with step (empty: writeNow).
-  void writeInBackground(FileWriter::Step step = {});
-  // Waits until every queued write is done (before something that may fork) and
-  // logs the failed ones.
+
+  // What the writer does for one file; a wrap may hold it or fail it (tests).
+  using Step = FileWriter::Step;
+  using StepWrap = std::function<std::string(const std::string& name, const Step& sync)>;
+  // From now on the flush and the rename of each save are done on a thread while
+  // `work` allows threads, and its quiet scope ends that thread. `work` must
+  // outlast this object's writes.
+  void writeInBackground(BackgroundWork& work, StepWrap wrap = {}, FileWriter::ThreadMaker makeThread = {});
+  // Waits until the writer is done and its thread has ended, tries the failed
+  // saves once more on this thread and logs what failed.
   void finishWrites() const;
-  // Renames the file to the first free name of "<name>.<tag>", "<name>.<tag>-2",
-  // "-3" ... up to kMaxKeptAside names. Nothing that already has one of these names
-  // is replaced, not even an earlier file kept aside.
+  // Renames the file (the newest save of it) to the first free name of
+  // "<name>.<tag>", "<name>.<tag>-2", "-3" ... up to kMaxKeptAside names. Nothing
+  // that already has one of these names is replaced, not even an earlier file kept
+  // aside, and a link under the file's name is moved, not followed.
   KeptAside keepAside(const std::string& name, const std::string& tag) const;
   static constexpr int kMaxKeptAside = 100;
-  bool remove(const std::string& name) const;
 
-  static std::string defaultDir(const std::string& organisation, const std::string& appName);
+  // The per-user data folder, made when missing; nullopt when it cannot be made.
+  static std::optional<std::string> defaultDir(const std::string& organisation, const std::string& appName);
 
  private:
+  struct OwnFile;
+  struct Pending;
+  struct Current;
+  struct Made;
+
+  Current current(const std::string& name, bool wantContent) const;
+  std::uint64_t nextNonce() const;  // with stateMutex_ held
+  SaveId newId(const std::string& name) const;
+  Made make(const std::string& name, SaveId id, const std::string& content) const;
+  Made makeAnonymous(const std::string& name, SaveId id, const std::string& content) const;
+  Made makeNamed(const std::string& name, SaveId id, const std::string& content) const;
+  std::string sync(const std::string& name) const;
+  std::string settle(const std::string& name, const OwnFile* own, SaveId ownId, bool& ownLost) const;
+  void retryFailed(const std::string& except, bool here) const;
+  void queueLeftovers() const;
+  bool report(const std::string& name = {}) const;
+  void logFailureOnce(const std::string& name, const std::string& line) const;
+
   std::string dir_;
-  std::unique_ptr<FileWriter> writer_;  // null while writes are done at once
+  std::string unavailable_;
+  Options options_;
+  UniqueFd dirFd_;
+  mutable std::atomic<bool> anonymous_{true};
+
+  // This run's saves that are not in place yet, by file; shared with the writer.
+  mutable std::mutex stateMutex_;
+  mutable std::map<std::string, Pending> pending_;
+  mutable std::set<std::string> failing_;  // logged, not saved since
+  mutable std::uint64_t lastKey_ = 0;
+  mutable std::random_device random_;
+  mutable std::vector<std::string> leftovers_;  // files with numbered files at the start
+
+  // One settle at a time in this process; the folder's flock keeps out the others.
+  mutable std::mutex settleMutex_;
+
+  ListenerHandle quietHandle_;
+  StepWrap wrap_;
+  std::unique_ptr<FileWriter> writer_;  // last: its thread ends before the rest goes
 };
 
 // One JSON object in one file, written whole on every change.

@@ -10,6 +10,7 @@
 #include "app/tcp_listener.h"
 #include "engine/command_line.h"
 #include "engine/net_probe.h"
+#include "support/file_size_limit.h"
 #include "support/stand_ins.h"
 
 namespace {
@@ -203,12 +204,29 @@ TEST_F(RatePrompt, UnreadableFileCountsAsZeroAndIsNeverWrittenOver) {
         rate().offerRating();
       }
       EXPECT_TRUE(testing_app::standInIntact(g->docs, "appRate.txt", s));
-      EXPECT_FALSE(g->docs.exists("appRate.txt.tmp"));
+      EXPECT_EQ(g->docs.names(), (std::vector<std::string>{"appRate.txt", "store.json"}));
       EXPECT_EQ(g->linesContaining("appRate.txt", mark), 1);
       EXPECT_TRUE(g->dump()["rating"].is_null());
       host.acceptAll();
     }
   }
+}
+
+TEST_F(RatePrompt, OfflineCountOnAFullDiskCountsOnAndIsSavedOnceThereIsRoom) {
+  launch(false, "2");
+  size_t mark = g->logMark();
+  {
+    testing_app::FileSizeLimit full(0);
+    for (int n = 0; n < 3; ++n) rate().offerRating();
+    EXPECT_EQ(g->dump()["rating"], 5);  // from what this run counted, not the file left behind
+    EXPECT_TRUE(rate().checkRatingStatus());
+  }
+  EXPECT_EQ(file(), "2");
+  EXPECT_EQ(g->linesContaining("appRate.txt", mark), 1);
+  rate().offerRating();  // room again
+  EXPECT_EQ(file(), "6");
+  g->restart();
+  EXPECT_EQ(g->dump()["rating"], 6);
 }
 
 TEST_F(RatePrompt, HostThatAnswersLateCountsAsOnlineWithTheDefaultTimeOut) {

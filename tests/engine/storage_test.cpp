@@ -2,8 +2,6 @@
 #include "engine/storage.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <utility>
@@ -16,6 +14,13 @@ namespace {
 
 using testing_app::StandIn;
 using testing_app::TempDir;
+
+// True when a save left a file of its own behind beside the ones it saved.
+bool savesLeftFiles(const TempDir& dir) {
+  for (const auto& name : dir.names())
+    if (eng::parseNumbered(name) || name.ends_with(".tmp")) return true;
+  return false;
+}
 
 // n arrays, each inside the last.
 std::string nestedArrays(int n) {
@@ -30,7 +35,7 @@ TEST(KeyValueStore, FirstOpenWritesTheDefaults) {
   eng::KeyValueStore store(docs, "store.json", kDefaults);
   EXPECT_EQ(nlohmann::json::parse(dir.read("store.json")), kDefaults);
   EXPECT_EQ(store.writes(), 1);
-  EXPECT_FALSE(dir.exists("store.json.tmp"));
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"store.json"});
 }
 
 TEST(KeyValueStore, MergesMissingDefaultsAndKeepsStoredValues) {
@@ -205,7 +210,7 @@ TEST(KeyValueStore, InvalidFileThatCannotBeKeptAsideIsNeverWrittenOver) {
     EXPECT_EQ(store.number("adCount"), 5);
     EXPECT_EQ(store.writes(), 0);
     EXPECT_EQ(dir.read(c.file), kBadStore);
-    EXPECT_FALSE(dir.exists(c.file + ".tmp"));
+    EXPECT_FALSE(savesLeftFiles(dir));
     if (c.namesTaken > 0) {
       EXPECT_EQ(dir.read(c.file + ".invalid"), "earlier " + c.file + ".invalid");
       EXPECT_FALSE(dir.exists(c.file + ".invalid-" + std::to_string(c.namesTaken + 1)));
@@ -231,7 +236,7 @@ TEST(KeyValueStore, EveryAssignmentRewritesTheWholeFile) {
   eng::KeyValueStore reopened(docs, "store.json", kDefaults);
   EXPECT_EQ(reopened.number("adCount"), 0);
   EXPECT_EQ(reopened.writes(), 0);
-  EXPECT_FALSE(dir.exists("store.json.tmp"));
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"store.json"});
 }
 
 TEST(KeyValueStore, UnreadableFileIsNeverWrittenOver) {
@@ -248,52 +253,12 @@ TEST(KeyValueStore, UnreadableFileIsNeverWrittenOver) {
     EXPECT_EQ(store.number("adCount"), 5);
     EXPECT_EQ(store.writes(), 0);
     EXPECT_TRUE(testing_app::standInIntact(dir, "store.json", s));
-    EXPECT_FALSE(dir.exists("store.json.tmp"));
+    EXPECT_FALSE(savesLeftFiles(dir));
     EXPECT_FALSE(dir.exists("store.json.invalid"));
     auto& lines = eng::console().lines();
     ASSERT_EQ(lines.size(), mark + 1);
     EXPECT_NE(lines.back().find("store.json"), std::string::npos);
   }
-}
-
-// Files may grow only to a limit, as on a disk that fills up; writes past it fail.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing us
-    rlimit lim = old_;
-    lim.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    ::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  sighandler_t oldHandler_;
-};
-
-TEST(KeyValueStore, WriteThatFailsMidwayLeavesTheOldFileWhole) {
-  TempDir dir;
-  const std::string old = R"({"adCount":2,"showAdNum":9})";
-  dir.write("store.json", old);
-  eng::Documents docs(dir.str(), "fennowick", "Plinkaroo");
-  eng::KeyValueStore store(docs, "store.json", kDefaults);
-  {
-    FileSizeLimit limit(4096);  // the new content is far longer: the write stops partway
-    store.set("note", std::string(100000, 'x'));
-    EXPECT_FALSE(docs.write("appRate.txt", std::string(100000, '1')));
-  }
-  EXPECT_EQ(dir.read("store.json"), old);
-  EXPECT_FALSE(dir.exists("store.json.tmp"));
-  EXPECT_FALSE(dir.exists("appRate.txt"));
-  EXPECT_FALSE(dir.exists("appRate.txt.tmp"));
-  EXPECT_TRUE(eng::console().lines().back().find("cannot write") != std::string::npos);
-  store.set("note", "short");  // room again: the next write goes through
-  EXPECT_EQ(nlohmann::json::parse(dir.read("store.json"))["note"], "short");
 }
 
 TEST(KeyValueStore, NumberFallsBackForMissingOrNonNumbers) {

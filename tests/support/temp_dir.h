@@ -3,12 +3,14 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace testing_app {
 
@@ -36,6 +38,13 @@ class TempDir {
     std::ofstream(file(name), std::ios::binary) << content;
   }
   bool exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+  // Every name in the folder, sorted.
+  std::vector<std::string> names() const {
+    std::vector<std::string> all;
+    for (auto& e : std::filesystem::directory_iterator(path_)) all.push_back(e.path().filename().string());
+    std::sort(all.begin(), all.end());
+    return all;
+  }
   std::string read(const std::string& name) const {
     std::ifstream in(file(name), std::ios::binary);
     std::ostringstream ss;
