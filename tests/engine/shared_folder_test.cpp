@@ -61,6 +61,15 @@ size_t threadsOfThisProcess() {
   return n;
 }
 
+// ThreadSanitizer keeps a thread of its own in every process and stops a child
+// forked beside it that starts threads: the tests with real processes run in the
+// other builds.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kForkable = false;
+#else
+constexpr bool kForkable = true;
+#endif
+
 // A writer step that waits until released (forever, if never).
 class Hold {
  public:
@@ -271,6 +280,7 @@ TEST(SharedFolder, GamesOnThreadsSavingAtOnceNeverShowATornOrEmptyFile) {
 }
 
 TEST(SharedFolder, GamesInTwoProcessesSavingAtOnceNeverShowATornOrEmptyFile) {
+  if (!kForkable) GTEST_SKIP() << "no fork beside ThreadSanitizer's thread";
   ASSERT_EQ(threadsOfThisProcess(), 1u) << "fork() needs a process of one thread";
   TempDir dir;
   std::vector<pid_t> children;
@@ -306,6 +316,7 @@ TEST(SharedFolder, GamesInTwoProcessesSavingAtOnceNeverShowATornOrEmptyFile) {
 }
 
 TEST(SharedFolder, GameKilledRightAfterASaveLosesNothing) {
+  if (!kForkable) GTEST_SKIP() << "no fork beside ThreadSanitizer's thread";
   ASSERT_EQ(threadsOfThisProcess(), 1u) << "fork() needs a process of one thread";
   TempDir dir;
   dir.write("appRate.txt", "6");
