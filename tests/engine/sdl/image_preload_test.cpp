@@ -31,6 +31,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A w x h surface with SDL's software renderer drawing on it; the renderer goes
+// first.
+struct SoftwareTarget {
+  explicit SoftwareTarget(int w = 1024, int h = 600)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
+        sdl(surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr) {}
+  ~SoftwareTarget() {
+    if (sdl) SDL_DestroyRenderer(sdl);
+  }
+  SoftwareTarget(const SoftwareTarget&) = delete;
+  SoftwareTarget& operator=(const SoftwareTarget&) = delete;
+  eng::SurfacePtr surface;
+  SDL_Renderer* sdl;
+};
+
 class ImagePreloadTest : public ::testing::Test {
  protected:
   ImagePreloadTest() : dir_(folder_.path()), engine_(options(dir_)) {}
@@ -55,16 +70,14 @@ class ImagePreloadTest : public ::testing::Test {
 
   // Draws one frame with a new renderer that was handed `preload`.
   eng::SurfacePtr drawWith(std::shared_ptr<eng::ImagePreload> preload) {
-    eng::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 1024, 600, 32, SDL_PIXELFORMAT_ARGB8888));
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
-    EXPECT_NE(sdl, nullptr);
+    SoftwareTarget screen;
+    EXPECT_NE(screen.sdl, nullptr);
     {
-      eng::Renderer r(sdl, engine_);
+      eng::Renderer r(screen.sdl, engine_);
       r.usePreloaded(std::move(preload));
       r.draw();
     }
-    SDL_DestroyRenderer(sdl);
-    return target;
+    return std::move(screen.surface);
   }
 
   static SDL_Color at(SDL_Surface* s, int x, int y) {
@@ -186,11 +199,10 @@ TEST_F(ImagePreloadTest, ImagesSoonAreTexturesBeforeTheirFirstFrameAndSurviveAPu
   ASSERT_EQ(IMG_Load(missing.c_str()), nullptr);
   const std::string why = "image: cannot load " + missing + ": " + IMG_GetError();
 
-  eng::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 1024, 600, 32, SDL_PIXELFORMAT_ARGB8888));
-  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
-  ASSERT_NE(sdl, nullptr);
+  SoftwareTarget screen;
+  ASSERT_NE(screen.sdl, nullptr);
   {
-    eng::Renderer r(sdl, engine_);
+    eng::Renderer r(screen.sdl, engine_);
     r.preload({"red.png", "green.png", "never-there.png", "red.png"});
     drawUntilCached(r, 3, [&] { r.draw(); });
     ASSERT_EQ(r.cachedTextures(), 3u);
@@ -204,9 +216,9 @@ TEST_F(ImagePreloadTest, ImagesSoonAreTexturesBeforeTheirFirstFrameAndSurviveAPu
     eng::newImageRect(&engine_.stage(), "green.png", 100, 100, 200, 0);
     eng::newImageRect(&engine_.stage(), "never-there.png", 100, 100, 400, 0);
     r.draw();
-    EXPECT_TRUE(isColour(at(target.get(), 50, 50), kRed));
-    EXPECT_TRUE(isColour(at(target.get(), 250, 50), kGreen));
-    EXPECT_TRUE(isColour(at(target.get(), 450, 50), kMagenta));
+    EXPECT_TRUE(isColour(at(screen.surface.get(), 50, 50), kRed));
+    EXPECT_TRUE(isColour(at(screen.surface.get(), 250, 50), kGreen));
+    EXPECT_TRUE(isColour(at(screen.surface.get(), 450, 50), kMagenta));
     const auto& lines = eng::console().lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), why), 1) << why;
     // Once drawn they are textures like any other: a purge after a frame without
@@ -216,7 +228,6 @@ TEST_F(ImagePreloadTest, ImagesSoonAreTexturesBeforeTheirFirstFrameAndSurviveAPu
     r.purgeUnused();
     EXPECT_EQ(r.cachedTextures(), 0u);
   }
-  SDL_DestroyRenderer(sdl);
 }
 
 // Threads of this process, from the kernel's own list.
@@ -335,11 +346,10 @@ TEST_F(ImagePreloadTest, WithoutThreadsEveryImageDecodesWhereItIsDrawnAndThatIsT
     SDL_SetError("no threads left");
     return nullptr;
   };
-  eng::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 1024, 600, 32, SDL_PIXELFORMAT_ARGB8888));
-  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
-  ASSERT_NE(sdl, nullptr);
+  SoftwareTarget screen;
+  ASSERT_NE(screen.sdl, nullptr);
   {
-    eng::Renderer r(sdl, engine_);
+    eng::Renderer r(screen.sdl, engine_);
     r.usePreloaded(std::make_shared<eng::ImagePreload>(o));
     r.preload({"n1.png", "n2.png"});
     r.draw();
@@ -349,11 +359,11 @@ TEST_F(ImagePreloadTest, WithoutThreadsEveryImageDecodesWhereItIsDrawnAndThatIsT
     EXPECT_EQ(r.decodeThreads(), 0u);
     for (int i = 0; i < 3; ++i) eng::newImageRect(&engine_.stage(), files[i], 100, 100, 200.0 * i, 0);
     r.draw();
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(isColour(at(target.get(), 200 * i + 50, 50), kRed)) << files[i];
+    for (int i = 0; i < 3; ++i)
+      EXPECT_TRUE(isColour(at(screen.surface.get(), 200 * i + 50, 50), kRed)) << files[i];
     for (const char* f : files) EXPECT_EQ(decoder.callsFor(f), 1) << f;
     EXPECT_EQ(decoder.threads, std::set<SDL_threadID>{SDL_ThreadID()});
   }
-  SDL_DestroyRenderer(sdl);
   auto after = std::count(eng::console().lines().begin(), eng::console().lines().end(), told);
   EXPECT_EQ(after - before, 1);
 }
@@ -365,11 +375,10 @@ TEST_F(ImagePreloadTest, ANewListNeverWaitsForTheOldOnesWorkersAndKeepsWhatBothH
   eng::ImagePreload::Options o;
   o.threads = 2;
   o.decode = decoder.fn();
-  eng::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 1024, 600, 32, SDL_PIXELFORMAT_ARGB8888));
-  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
-  ASSERT_NE(sdl, nullptr);
+  SoftwareTarget screen;
+  ASSERT_NE(screen.sdl, nullptr);
   {
-    eng::Renderer r(sdl, engine_);
+    eng::Renderer r(screen.sdl, engine_);
     r.usePreloaded(std::make_shared<eng::ImagePreload>(o));
     r.preload({"slow.png", "old.png"});
     decoder.begun.pass();  // a worker is on slow.png, held
@@ -386,20 +395,18 @@ TEST_F(ImagePreloadTest, ANewListNeverWaitsForTheOldOnesWorkersAndKeepsWhatBothH
     eng::newImageRect(&engine_.stage(), "slow.png", 100, 100, 0, 0);
     eng::newImageRect(&engine_.stage(), "fresh.png", 100, 100, 200, 0);
     r.draw();
-    EXPECT_TRUE(isColour(at(target.get(), 50, 50), kGreen));
-    EXPECT_TRUE(isColour(at(target.get(), 250, 50), kGreen));
+    EXPECT_TRUE(isColour(at(screen.surface.get(), 50, 50), kGreen));
+    EXPECT_TRUE(isColour(at(screen.surface.get(), 250, 50), kGreen));
   }
-  SDL_DestroyRenderer(sdl);
 }
 
 TEST_F(ImagePreloadTest, ATextureBothListsHaveStaysThroughAPurgeTheOtherGoes) {
   writePng("shared.png", kRed);
   writePng("only-old.png", kBlue);
-  eng::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 1024, 600, 32, SDL_PIXELFORMAT_ARGB8888));
-  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
-  ASSERT_NE(sdl, nullptr);
+  SoftwareTarget screen;
+  ASSERT_NE(screen.sdl, nullptr);
   {
-    eng::Renderer r(sdl, engine_);
+    eng::Renderer r(screen.sdl, engine_);
     r.preload({"shared.png", "only-old.png"});
     drawUntilCached(r, 2, [&] { r.draw(); });
     ASSERT_EQ(r.cachedTextures(), 2u);
@@ -410,9 +417,8 @@ TEST_F(ImagePreloadTest, ATextureBothListsHaveStaysThroughAPurgeTheOtherGoes) {
     fs::remove(path("shared.png"));
     eng::newImageRect(&engine_.stage(), "shared.png", 100, 100, 0, 0);
     r.draw();
-    EXPECT_TRUE(isColour(at(target.get(), 50, 50), kRed));
+    EXPECT_TRUE(isColour(at(screen.surface.get(), 50, 50), kRed));
   }
-  SDL_DestroyRenderer(sdl);
 }
 
 TEST_F(ImagePreloadTest, AFrameWaitsOnlyForTheImageItDrawsThatAWorkerHolds) {
@@ -421,11 +427,10 @@ TEST_F(ImagePreloadTest, AFrameWaitsOnlyForTheImageItDrawsThatAWorkerHolds) {
   decoder.held = path("held.png");
   eng::ImagePreload::Options o;
   o.decode = decoder.fn();
-  eng::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 1024, 600, 32, SDL_PIXELFORMAT_ARGB8888));
-  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
-  ASSERT_NE(sdl, nullptr);
+  SoftwareTarget screen;
+  ASSERT_NE(screen.sdl, nullptr);
   {
-    eng::Renderer r(sdl, engine_);
+    eng::Renderer r(screen.sdl, engine_);
     auto pool = std::make_shared<eng::ImagePreload>(o);
     r.usePreloaded(pool);
     r.preload({"held.png"});
@@ -437,13 +442,12 @@ TEST_F(ImagePreloadTest, AFrameWaitsOnlyForTheImageItDrawsThatAWorkerHolds) {
     });
     r.draw();  // takes the worker's picture once it is done
     opener.join();
-    EXPECT_TRUE(isColour(at(target.get(), 50, 50), kBlue));
+    EXPECT_TRUE(isColour(at(screen.surface.get(), 50, 50), kBlue));
     EXPECT_EQ(decoder.callsFor("held.png"), 1);
     SDL_Surface* s = nullptr;
     std::string error;
     EXPECT_FALSE(pool->take(path("held.png"), s, error)) << "the frame read the file instead";
   }
-  SDL_DestroyRenderer(sdl);
 }
 
 TEST_F(ImagePreloadTest, TheQuietScopeEndsTheWorkersAndNothingIsLost) {
@@ -456,11 +460,10 @@ TEST_F(ImagePreloadTest, TheQuietScopeEndsTheWorkersAndNothingIsLost) {
   CountingDecoder decoder;
   eng::ImagePreload::Options o;
   o.decode = decoder.fn();
-  eng::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 1024, 600, 32, SDL_PIXELFORMAT_ARGB8888));
-  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
-  ASSERT_NE(sdl, nullptr);
+  SoftwareTarget screen;
+  ASSERT_NE(screen.sdl, nullptr);
   {
-    eng::Renderer r(sdl, engine_);
+    eng::Renderer r(screen.sdl, engine_);
     size_t before = threadCount();
     r.usePreloaded(std::make_shared<eng::ImagePreload>(o));
     r.preload(first);
@@ -476,14 +479,13 @@ TEST_F(ImagePreloadTest, TheQuietScopeEndsTheWorkersAndNothingIsLost) {
       r.draw();
       EXPECT_EQ(r.decodeThreads(), 0u);
       EXPECT_LE(threadCount(), before);
-      EXPECT_TRUE(isColour(at(target.get(), 50, 50), kBlue));
+      EXPECT_TRUE(isColour(at(screen.surface.get(), 50, 50), kBlue));
       EXPECT_EQ(decoder.callsFor("big23.png"), 1);
     }
     drawUntilCached(r, all.size(), [&] { r.draw(); });
     EXPECT_EQ(r.cachedTextures(), all.size());
     for (const std::string& f : all) EXPECT_EQ(decoder.callsFor(f), 1) << f;
   }
-  SDL_DestroyRenderer(sdl);
 }
 
 TEST_F(ImagePreloadTest, AWindowDecodesTheImagesTheEngineSaysAreComing) {
@@ -554,18 +556,16 @@ TEST_F(ImagePreloadTest, ImagesToDrawAreThoseTheRendererDraws) {
     for (const std::string& f : win.want) want.push_back(path(f));
     EXPECT_EQ(eng::imagesToDraw(engine_), want);
     // The renderer draws those, and no more.
-    eng::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, win.w, win.h, 32, SDL_PIXELFORMAT_ARGB8888));
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
-    ASSERT_NE(sdl, nullptr);
+    SoftwareTarget screen(win.w, win.h);
+    ASSERT_NE(screen.sdl, nullptr);
     std::vector<std::string> drawn;
     {
-      eng::Renderer r(sdl, engine_);
+      eng::Renderer r(screen.sdl, engine_);
       eng::DrawList calls;
       r.recordInto(&calls);
       r.draw();
       for (const eng::DrawCall& c : calls) drawn.push_back(c.image);
     }
-    SDL_DestroyRenderer(sdl);
     EXPECT_EQ(drawn, win.want);
   }
 }
