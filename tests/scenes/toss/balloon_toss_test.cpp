@@ -121,6 +121,7 @@ TEST_F(BalloonPop, EverySparkIsBornOfTheSparksType) {
         EXPECT_EQ(p.image->file, "spark.png");
         EXPECT_DOUBLE_EQ(p.image->width, 16);
         EXPECT_DOUBLE_EQ(p.image->height, 32);
+        EXPECT_EQ(p.image->blend, eng::BlendMode::Normal);
         // Opaque at birth, fading by 1 a second from 1 ms on.
         EXPECT_NEAR(p.alpha, 1 - (eng::Engine::kFrameMs - 1) / 1000, 1e-9);
         // Born at 0.5 up to 1, shrinking by 4 a second from 1 ms on.
@@ -139,6 +140,44 @@ TEST_F(BalloonPop, EverySparkIsBornOfTheSparksType) {
   // Shrinking ends every spark first; the lifetime is only in its type.
   ASSERT_TRUE(type);
   EXPECT_DOUBLE_EQ(type->spec.lifetime, 500);
+}
+
+// Each spark is turned, frame after frame, so that the top of its image points
+// along its way; with no weight and no spin of its own it flies straight.
+TEST_F(BalloonPop, SparksFaceTheWayTheyFly) {
+  auto b = balloon(400, 200);
+  hit(b, bullet());
+  int seen = 0;
+  for (int f = 0; f < 10; ++f) {
+    w.engine.runFrame();
+    for (const auto& p : w.engine.particles().live()) {
+      double heading = std::atan2(p.vx, -p.vy) * 180 / eng::kPi;
+      double off = std::remainder(p.rotation - heading, 360.0);
+      EXPECT_NEAR(off, 0, 1e-6);
+      ++seen;
+    }
+  }
+  EXPECT_GT(seen, 10);
+}
+
+// Sparks vanish the moment their centre leaves the content area: a pop just inside
+// the left edge sends about half of them out at once.
+TEST_F(BalloonPop, SparksLeavingTheContentAreaVanishAtOnce) {
+  auto b = balloon(0, 200);
+  b->x = 4;  // its centre 4 units inside the left edge
+  hit(b, bullet());
+  size_t most = 0;
+  for (int f = 0; f < 12; ++f) {
+    w.engine.runFrame();
+    for (const auto& p : w.engine.particles().live()) {
+      EXPECT_GE(p.x, 0);
+      EXPECT_LE(p.x, 1024);
+      EXPECT_GE(p.y, 0);
+      EXPECT_LE(p.y, 600);
+    }
+    most = std::max(most, sparks());
+  }
+  EXPECT_GT(most, 0u) << "those that stay inside live on";
 }
 
 TEST_F(BalloonPop, PopsOnceAndOnlyForABulletsFirstContact) {
