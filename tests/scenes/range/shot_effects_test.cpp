@@ -11,6 +11,7 @@
 
 #include "engine/particle_emitter.h"
 #include "range_fixture.h"
+#include "support/rgba.h"
 
 namespace {
 
@@ -284,6 +285,7 @@ TEST_F(ShotEffectsTest, EveryParticleIsBornAndChangesAsItsTypeSays) {
         EXPECT_EQ(p.image->width, L.width);
         EXPECT_EQ(p.image->height, L.height);
         EXPECT_EQ(p.image->blend, L.blend);
+        EXPECT_EQ(test_support::rgba(p.image->tint), (test_support::Rgba{255, 255, 255, 255})) << "untinted";
         EXPECT_DOUBLE_EQ(p.emitterScale, 1);
         k.emitter = p.type->name == std::string("Shells") ? eng::Vec2{e1->x, e1->y} : eng::Vec2{e2->x, e2->y};
         // Velocity at birth, before this step's braking and weight.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "scenes/setups/shapedefs.h"
 #include "toss_fixture.h"
@@ -160,24 +161,29 @@ TEST_F(BalloonPop, SparksFaceTheWayTheyFly) {
   EXPECT_GT(seen, 10);
 }
 
-// Sparks vanish the moment their centre leaves the content area: a pop just inside
-// the left edge sends about half of them out at once.
+// Sparks vanish the moment their centre leaves the content area: popped 4 units
+// inside the left edge, those that fly left are gone in the update that makes
+// them, and of ten bursts of five only the rest are ever seen.
 TEST_F(BalloonPop, SparksLeavingTheContentAreaVanishAtOnce) {
-  auto b = balloon(0, 200);
-  b->x = 4;  // its centre 4 units inside the left edge
-  hit(b, bullet());
-  size_t most = 0;
-  for (int f = 0; f < 12; ++f) {
-    w.engine.runFrame();
-    for (const auto& p : w.engine.particles().live()) {
-      EXPECT_GE(p.x, 0);
-      EXPECT_LE(p.x, 1024);
-      EXPECT_GE(p.y, 0);
-      EXPECT_LE(p.y, 600);
+  std::set<const eng::ParticleImage*> seen;
+  std::vector<std::shared_ptr<eng::ParticleImage>> hold;  // no address is reused
+  for (int pop = 0; pop < 10; ++pop) {
+    auto b = balloon(0, 200);
+    b->x = 4;
+    hit(b, bullet());
+    for (int f = 0; f < 20; ++f) {
+      w.engine.runFrame();
+      for (const auto& p : w.engine.particles().live()) {
+        EXPECT_GE(p.x, 0);
+        EXPECT_LE(p.x, 1024);
+        EXPECT_GE(p.y, 0);
+        EXPECT_LE(p.y, 600);
+        if (seen.insert(p.image.get()).second) hold.push_back(p.image);
+      }
     }
-    most = std::max(most, sparks());
   }
-  EXPECT_GT(most, 0u) << "those that stay inside live on";
+  EXPECT_GT(seen.size(), 0u) << "those that stay inside live on";
+  EXPECT_LT(seen.size(), 10u * 5) << "those that leave never show";
 }
 
 TEST_F(BalloonPop, PopsOnceAndOnlyForABulletsFirstContact) {
