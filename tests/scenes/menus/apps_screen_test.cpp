@@ -7,6 +7,7 @@
 
 #include "app/app_harness.h"
 #include "scenes/menus/sibling_games.h"
+#include "support/rgba.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ TEST_F(AppsScreenTest, GateShowsAtOnceAboveEverything) {
   EXPECT_EQ(picture->file, "Parental-Gate_512x384.png");
   EXPECT_EQ(picture->x, 512);
   EXPECT_EQ(picture->y, 300);
+  EXPECT_EQ(picture->width, 512);
+  EXPECT_EQ(picture->height, 384);
   struct Spot {
     size_t index;
     double x, y, size;
@@ -72,6 +75,7 @@ TEST_F(AppsScreenTest, GateShowsAtOnceAboveEverything) {
     EXPECT_EQ(spot->x, s.x);
     EXPECT_EQ(spot->y, s.y);
     EXPECT_EQ(spot->normalImage()->width, s.size);
+    EXPECT_EQ(spot->normalImage()->height, s.size);
     EXPECT_EQ(spot->normalImage()->file, "button-trans-parental-gate.png");
     EXPECT_EQ(spot->pressedImage()->file, "button-trans-parental-gate.png");
   }
@@ -220,7 +224,7 @@ TEST(SiblingGames, TableAndBannerGrid) {
   EXPECT_EQ(close->y, 565);
   EXPECT_EQ(close->labelText()->text(), "Close");
   EXPECT_EQ(close->labelText()->fontSize(), 22);
-  EXPECT_EQ(close->labelText()->color.r, 0);
+  EXPECT_EQ(test_support::rgba(close->labelText()->color), (test_support::Rgba{0, 0, 0, 255}));
   EXPECT_EQ(close->normalImage()->file, "ads-button-up.png");
 }
 

@@ -11,6 +11,7 @@
 #include "scenes/menus/stub_play_scene.h"
 #include "scenes/menus/tab_menu.h"
 #include "scenes/play_scenes.h"
+#include "support/rgba.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ TEST_F(LoadingPass, LayoutOfTheScene) {
   auto& text = *label->textObject();
   EXPECT_EQ(text.font(), "Helvetica-Bold");
   EXPECT_EQ(text.fontSize(), 44);
-  EXPECT_EQ(text.color.a, 255);
+  EXPECT_EQ(test_support::rgba(text.color), (test_support::Rgba{255, 255, 255, 255}));
   auto tb = text.contentBounds();
   EXPECT_DOUBLE_EQ((tb.xMin + tb.xMax) / 2, 512);
   EXPECT_DOUBLE_EQ(tb.yMin, 250);

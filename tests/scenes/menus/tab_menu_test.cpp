@@ -6,6 +6,7 @@
 #include "app/app_harness.h"
 #include "engine/fonts.h"
 #include "scenes/menus/stub_play_scene.h"
+#include "support/rgba.h"
 
 namespace {
 
@@ -115,8 +116,7 @@ TEST(TabMenu, ChildrenInOrder) {
     EXPECT_EQ(b->labelText()->text(), e.label);
     EXPECT_EQ(b->labelText()->font(), "Helvetica-Bold");
     EXPECT_EQ(b->labelText()->fontSize(), 24);
-    EXPECT_EQ(b->labelText()->color.a, 255);
-    EXPECT_EQ(b->labelText()->color.r, 255);
+    EXPECT_EQ(test_support::rgba(b->labelText()->color), (test_support::Rgba{255, 255, 255, 255}));
     EXPECT_EQ(topLeftInMenu(m, *b).x, e.x);
     EXPECT_EQ(topLeftInMenu(m, *b).y, e.y);
     bool tab = index == 2;
@@ -218,6 +218,46 @@ TEST(TabMenu, OpensIn200AndClosesIn100) {
   g.advance(60);
   EXPECT_DOUBLE_EQ(m.group()->y, 535);
   EXPECT_EQ(g.plays(), 2);
+}
+
+// The slides run at an even pace (the tween kit's default easing): the 415 units
+// between the closed and the open height in 200 ms up and in 100 ms down, fully
+// opaque throughout, coming to rest on the height the moment their time is up.
+TEST(TabMenu, SlidesMoveEvenlyAndEndOnTime) {
+  struct Slide {
+    const char* what;
+    double from, to, ms;
+  };
+  Game g;
+  const auto& m = menuOf(g);
+  for (Slide s : {Slide{"open", 535, 120, 200}, Slide{"close", 120, 535, 100}}) {
+    SCOPED_TRACE(s.what);
+    ASSERT_DOUBLE_EQ(m.group()->y, s.from);
+    g.tapId("menuButtonID");
+    const double pace = (s.to - s.from) / s.ms;  // units per ms
+    double start = -1;
+    bool rested = false;
+    for (int f = 0; f < 30 && !rested; ++f) {
+      double y = m.group()->y, now = g.engine->now();
+      EXPECT_EQ(m.group()->alpha, 1);
+      EXPECT_EQ(m.group()->x, 0);
+      if (y != s.from && y != s.to) {
+        // On the line from the start of the slide.
+        double at = now - (y - s.from) / pace;
+        if (start < 0) start = at;
+        EXPECT_NEAR(at, start, 1e-6) << "at " << now;
+      }
+      if (y == s.to) {
+        ASSERT_GE(start, 0) << "it moved through the way between";
+        EXPECT_GE(now, start + s.ms - 1e-6);
+        EXPECT_LT(now, start + s.ms + eng::Engine::kFrameMs);
+        rested = true;
+      }
+      g.frame();
+    }
+    EXPECT_TRUE(rested);
+    g.advance(300);
+  }
 }
 
 TEST(TabMenu, ReversingARunningSlideRestsWhereTheStateSays) {

@@ -2,8 +2,10 @@
 // scene button, Setup 2's rate offer, letterboxed screens and the state dump.
 #include <gtest/gtest.h>
 
+#include "engine/fonts.h"
 #include "engine/particles.h"
 #include "range_fixture.h"
+#include "support/rgba.h"
 
 namespace {
 
@@ -158,6 +160,25 @@ TEST(RangeFrame, OtherSetupsMakeNoOffer) {
   w.enter("level1");
   w.engine.advance(3000);
   EXPECT_EQ(w.offers, 0);
+}
+
+// The title as drawn: 40-unit white text, at 0.7 opacity, its box as wide and tall
+// as the font makes its text at that size.
+TEST(RangeFrame, TitleIsDrawnAt40InWhite) {
+  for (const char* scene : {"level1", "level1-balloon-toss"}) {
+    SCOPED_TRACE(scene);
+    RangeWorld w;
+    auto& s = w.enter(scene);
+    const eng::Text& t = *s.titleLabel()->textObject();
+    EXPECT_EQ(t.fontSize(), 40);
+    EXPECT_EQ(test_support::rgba(t.color), (test_support::Rgba{255, 255, 255, 255}));
+    EXPECT_DOUBLE_EQ(s.titleLabel()->alpha, 0.7);
+    eng::Vec2 measured = w.engine.fonts().measureText("Helvetica-Bold", 40, t.text());
+    eng::Bounds b = t.contentBounds();
+    EXPECT_NEAR(b.width(), measured.x, 1e-9);
+    EXPECT_NEAR(b.height(), measured.y, 1e-9);
+    EXPECT_GT(b.height(), 30) << "a 40-unit line";
+  }
 }
 
 struct Screen {

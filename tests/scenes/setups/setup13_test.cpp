@@ -8,12 +8,14 @@
 
 #include "special_fixture.h"
 #include "support/body_material.h"
+#include "support/pivots.h"
 
 namespace {
 
 using setups::Setup13State;
 using special_test::SpecialWorld;
 using special_test::touchFor;
+using test_support::distance;
 
 class Setup13Test : public special_test::SceneTest<Setup13State> {
  protected:
@@ -87,6 +89,70 @@ TEST_F(Setup13Test, BuildsTheChainHangingStraightFromTheBar) {
     EXPECT_EQ(obj->myName, "");
     EXPECT_EQ(obj->name, "");
   }
+}
+
+// The fifteen pivots as built: which bodies each joins, and where. Both anchors of
+// a joint lie on its point while every body stands in the build pose.
+TEST_F(Setup13Test, FifteenPivotsJoinTheChainAtItsPoints) {
+  struct Joint {
+    int first, second;  // 0 the bar, 1 to 14 a link, 15 the coin
+    double anchorY;     // every anchor is at x 728
+  };
+  const Joint joints[] = {{0, 1, 110},   {1, 2, 124},   {2, 3, 138},   {3, 4, 152},   {4, 5, 166},
+                          {5, 6, 180},   {6, 7, 194},   {7, 8, 208},   {8, 9, 222},   {9, 10, 236},
+                          {10, 11, 250}, {11, 12, 264}, {12, 13, 278}, {13, 14, 292}, {15, 14, 292}};
+  auto bodyOf = [&](int i) -> const b2Body* {
+    const eng::DisplayPtr& obj = i == 0 ? st->bar : i == 15 ? st->coin : st->links[i - 1];
+    return w.body(obj).raw();
+  };
+  auto pivots = test_support::pivotsOf(w.engine.physics());
+  ASSERT_EQ(pivots.size(), 15u);
+  for (size_t j = 0; j < 15; ++j) {
+    SCOPED_TRACE("joint " + std::to_string(j + 1));
+    const auto& p = pivots[j];
+    EXPECT_EQ(p.first, bodyOf(joints[j].first));
+    EXPECT_EQ(p.second, bodyOf(joints[j].second));
+    EXPECT_TRUE(p.revolute);
+    EXPECT_FALSE(p.limited) << "the chain swings freely";
+    EXPECT_FALSE(p.collideConnected);
+    for (eng::Vec2 a : {p.firstAnchor, p.secondAnchor}) {
+      EXPECT_NEAR(a.x, 728, 1e-3);
+      EXPECT_NEAR(a.y, joints[j].anchorY, 1e-3);
+    }
+  }
+}
+
+// Struck, the coin swings about the bar's bottom edge at (728, 110): link 1 turns
+// about that point, 9 below it, each link hangs 9 below the joint above it and 5
+// above the one below, the coin turns about its own centre on link 14, and the
+// chain keeps the coin about 182 from the top joint (the engine's joints give a
+// little under the heavy coin).
+TEST_F(Setup13Test, StruckCoinSwingsFromTheTopOfTheChain) {
+  scene->fire(touchFor(255));
+  ASSERT_TRUE(w.runUntil([&] { return std::abs(w.body(st->coin).linearVelocity().x) > 1; }, 1500));
+  const eng::Vec2 top{728, 110};
+  double widest = 0;
+  for (int f = 0; f < 90; ++f) {
+    w.engine.runFrame();
+    SCOPED_TRACE("frame " + std::to_string(f));
+    auto pivots = test_support::pivotsOf(w.engine.physics());
+    ASSERT_EQ(pivots.size(), 15u);
+    EXPECT_NEAR(distance(pivots[0].secondAnchor, top), 0, 1);
+    EXPECT_NEAR(distance({st->links[0]->x, st->links[0]->y}, top), 9, 1);
+    for (size_t k = 0; k < 14; ++k) {
+      eng::Vec2 centre{st->links[k]->x, st->links[k]->y};
+      EXPECT_NEAR(distance(centre, pivots[k].secondAnchor), 9, 1e-3) << "link " << k + 1;
+      if (k < 13) {
+        EXPECT_NEAR(distance(centre, pivots[k + 1].firstAnchor), 5, 1e-3) << "link " << k + 1;
+      }
+    }
+    eng::Vec2 coin{st->coin->x, st->coin->y};
+    EXPECT_NEAR(distance(coin, pivots[14].firstAnchor), 0, 1e-3);
+    EXPECT_NEAR(distance(coin, pivots[14].secondAnchor), 0, 2);
+    EXPECT_NEAR(distance(coin, top), 182, 6);
+    widest = std::max(widest, std::abs(coin.x - 728));
+  }
+  EXPECT_GT(widest, 20) << "it did swing";
 }
 
 TEST_F(Setup13Test, AtRestTheCoinHangsWhereItWasBuilt) {

@@ -8,6 +8,7 @@
 
 #include "special_fixture.h"
 #include "support/body_material.h"
+#include "support/pivots.h"
 
 namespace {
 
@@ -71,6 +72,42 @@ TEST_F(Setup9Test, BuildsTwoPinnedWheelsAndNothingOfTheStand) {
   EXPECT_EQ(g.indexOf(st->wheels[1].get()), title + 3);
   EXPECT_EQ(g.indexOf(st->pins[1].get()), title + 4);
   EXPECT_LT(g.indexOf(st->pins[1].get()), g.indexOf(scene->gun().group().get()));
+}
+
+// Each wheel is the first body of its pivot and its pin the second, both anchored
+// on the wheel's centre; after hits, each wheel still turns about that point.
+TEST_F(Setup9Test, EachWheelTurnsOnAFreePivotAtItsCentre) {
+  auto pivots = test_support::pivotsOf(w.engine.physics());
+  ASSERT_EQ(pivots.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(kWheels[i].file);
+    const auto& p = pivots[i];
+    EXPECT_EQ(p.first, wheelBody(i).raw());
+    EXPECT_EQ(p.second, w.body(st->pins[i]).raw());
+    EXPECT_TRUE(p.revolute);
+    EXPECT_FALSE(p.limited) << "a wheel turns through any angle";
+    EXPECT_FALSE(p.collideConnected) << "the pin inside the wheel is no obstacle";
+    for (eng::Vec2 a : {p.firstAnchor, p.secondAnchor}) {
+      EXPECT_NEAR(a.x, kWheels[i].cx, 1e-3);
+      EXPECT_NEAR(a.y, kWheels[i].cy, 1e-3);
+    }
+  }
+  for (double y : {90.0, 270.0, 355.0, 440.0}) {
+    scene->fire(touchFor(y));
+    w.engine.advance(200);
+  }
+  ASSERT_GT(std::abs(wheelBody(0).angularVelocity()) + std::abs(wheelBody(1).angularVelocity()), 1.0);
+  for (int f = 0; f < 60; ++f) {
+    w.engine.runFrame();
+    pivots = test_support::pivotsOf(w.engine.physics());
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NEAR(test_support::distance(pivots[i].firstAnchor, {kWheels[i].cx, kWheels[i].cy}), 0, 1.5)
+          << "the joint gives a little under a hit";
+      EXPECT_NEAR(test_support::distance(pivots[i].firstAnchor, {st->wheels[i]->x, st->wheels[i]->y}), 0,
+                  1e-3)
+          << "the wheel's anchor is its centre";
+    }
+  }
 }
 
 TEST_F(Setup9Test, WheelsStayPutUntilShot) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "scenes/setups/shapedefs.h"
 #include "toss_fixture.h"
@@ -121,6 +122,7 @@ TEST_F(BalloonPop, EverySparkIsBornOfTheSparksType) {
         EXPECT_EQ(p.image->file, "spark.png");
         EXPECT_DOUBLE_EQ(p.image->width, 16);
         EXPECT_DOUBLE_EQ(p.image->height, 32);
+        EXPECT_EQ(p.image->blend, eng::BlendMode::Normal);
         // Opaque at birth, fading by 1 a second from 1 ms on.
         EXPECT_NEAR(p.alpha, 1 - (eng::Engine::kFrameMs - 1) / 1000, 1e-9);
         // Born at 0.5 up to 1, shrinking by 4 a second from 1 ms on.
@@ -139,6 +141,49 @@ TEST_F(BalloonPop, EverySparkIsBornOfTheSparksType) {
   // Shrinking ends every spark first; the lifetime is only in its type.
   ASSERT_TRUE(type);
   EXPECT_DOUBLE_EQ(type->spec.lifetime, 500);
+}
+
+// Each spark is turned, frame after frame, so that the top of its image points
+// along its way; with no weight and no spin of its own it flies straight.
+TEST_F(BalloonPop, SparksFaceTheWayTheyFly) {
+  auto b = balloon(400, 200);
+  hit(b, bullet());
+  int seen = 0;
+  for (int f = 0; f < 10; ++f) {
+    w.engine.runFrame();
+    for (const auto& p : w.engine.particles().live()) {
+      double heading = std::atan2(p.vx, -p.vy) * 180 / eng::kPi;
+      double off = std::remainder(p.rotation - heading, 360.0);
+      EXPECT_NEAR(off, 0, 1e-6);
+      ++seen;
+    }
+  }
+  EXPECT_GT(seen, 10);
+}
+
+// Sparks vanish the moment their centre leaves the content area: popped 4 units
+// inside the left edge, those that fly left are gone in the update that makes
+// them, and of ten bursts of five only the rest are ever seen.
+TEST_F(BalloonPop, SparksLeavingTheContentAreaVanishAtOnce) {
+  std::set<const eng::ParticleImage*> seen;
+  std::vector<std::shared_ptr<eng::ParticleImage>> hold;  // no address is reused
+  for (int pop = 0; pop < 10; ++pop) {
+    auto b = balloon(0, 200);
+    b->x = 4;
+    hit(b, bullet());
+    for (int f = 0; f < 20; ++f) {
+      w.engine.runFrame();
+      for (const auto& p : w.engine.particles().live()) {
+        EXPECT_GE(p.x, 0);
+        EXPECT_LE(p.x, 1024);
+        EXPECT_GE(p.y, 0);
+        EXPECT_LE(p.y, 600);
+        if (seen.insert(p.image.get()).second) hold.push_back(p.image);
+      }
+    }
+  }
+  EXPECT_GT(seen.size(), 0u) << "those that stay inside live on";
+  EXPECT_LT(seen.size(), 10u * 5) << "those that leave never show";
 }
 
 TEST_F(BalloonPop, PopsOnceAndOnlyForABulletsFirstContact) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/rgba.h"
 #include "toss_fixture.h"
 
 namespace {
@@ -74,8 +75,12 @@ TEST(CountedTossBuild, LabelsReadZeroCentredAtTheTopUnderTheTitle) {
   EXPECT_DOUBLE_EQ(hit.yMin, 55);
   EXPECT_NEAR((shot.xMin + shot.xMax) / 2, 512, 0.5);
   EXPECT_NEAR((hit.xMin + hit.xMax) / 2, 512, 0.5);
-  EXPECT_DOUBLE_EQ(countersOf(s).shotLabel->textObject()->fontSize(), 48);
-  EXPECT_DOUBLE_EQ(countersOf(s).shotLabel->alpha, 1);
+  for (const auto& label : {countersOf(s).shotLabel, countersOf(s).hitLabel}) {
+    SCOPED_TRACE(label->text());
+    EXPECT_DOUBLE_EQ(label->textObject()->fontSize(), 48);
+    EXPECT_EQ(test_support::rgba(label->textObject()->color), (test_support::Rgba{255, 255, 255, 255}));
+    EXPECT_DOUBLE_EQ(label->alpha, 1);
+  }
 }
 
 TEST(CountedTossBuild, LabelsHugThePhysicalTopOfALetterboxedScreen) {
