@@ -60,6 +60,7 @@ Figures playFrames(SDL_Renderer* sdl, void (*finish)(SDL_Renderer*)) {
       renderer.recordInto(&list);
       renderer.draw();
       renderer.recordInto(nullptr);
+      finish(sdl);  // its work done before the timed frames, not queued into them
       ++f.sampled;
       f.engineSampled += list.size();
       f.floorSampled += items.size();
