@@ -6,6 +6,7 @@
 #include "app/app_harness.h"
 #include "app/system_ui.h"
 #include "scenes/menus/loading_scene.h"
+#include "support/threads.h"
 
 namespace {
 
@@ -50,23 +51,17 @@ TEST(StartUp, StoreFromAnEarlierRunKeepsItsValues) {
   EXPECT_EQ(g.dump()["store"], (nlohmann::json{{"adCount", 2}, {"showAdNum", 6}}));
 }
 
-size_t threadsOfThisProcess() {
-  size_t n = 0;
-  for ([[maybe_unused]] auto& t : std::filesystem::directory_iterator("/proc/self/task")) ++n;
-  return n;
-}
-
 TEST(StartUp, SavesOfAWindowRunAreDoneAndTheirThreadGoneBeforeAFork) {
   Game g(GameSetup{.writeInBackground = true});
   { auto quiet = g.engine->background().quiet(); }
-  const size_t threads = threadsOfThisProcess();
+  const size_t threads = testing_app::threadsOfThisProcess();
   ASSERT_TRUE(g.engine->scenes().go(menus::loadingScenes().front().name));  // counts adCount up
   g.advance(100);
   ASSERT_EQ(g.app->store().number("adCount"), 5);
   auto quiet = g.engine->background().quiet();
   // Fewer if a thread an earlier test left to finish on its own (a probe's name
   // lookup) ended meanwhile.
-  EXPECT_LE(threadsOfThisProcess(), threads);
+  EXPECT_LE(testing_app::threadsOnceAtMost(threads), threads);
   EXPECT_EQ(nlohmann::json::parse(g.docs.read("store.json")),
             (nlohmann::json{{"adCount", 5}, {"showAdNum", 6}}));
 }

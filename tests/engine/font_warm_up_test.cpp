@@ -15,14 +15,9 @@
 #include "engine/background.h"
 #include "engine/fonts.h"
 #include "engine/log.h"
+#include "support/threads.h"
 
 namespace {
-
-size_t threadsOfThisProcess() {
-  size_t n = 0;
-  for ([[maybe_unused]] auto& t : std::filesystem::directory_iterator("/proc/self/task")) ++n;
-  return n;
-}
 
 // A one-way signal between two threads.
 class Gate {
@@ -39,22 +34,24 @@ class Gate {
 
 TEST(FontWarmUp, AQuietScopeEndsItsThreadAndOneStartedDuringTheScopeWorksHere) {
   eng::BackgroundWork background;
-  const size_t before = threadsOfThisProcess();
+  std::atomic<pid_t> worker{0};
   Gate running;
   std::atomic<bool> sawTheScope{false}, testOver{false};
   // Still reading when the scope begins; it ends when it sees the scope (or, when
   // the scope did not wait for it, once the test is over).
   eng::FontWarmUp warmUp(background, [&] {
+    worker = testing_app::threadId();
     running.open();
     while (background.threadsAllowed() && !testOver) std::this_thread::yield();
     sawTheScope = !background.threadsAllowed();
   });
   running.wait();
-  EXPECT_EQ(threadsOfThisProcess(), before + 1);
+  EXPECT_NE(worker.load(), testing_app::threadId()) << "the warm-up did not run on a thread of its own";
+  EXPECT_TRUE(testing_app::threadListed(worker));
   {
     auto quiet = background.quiet();
     EXPECT_TRUE(sawTheScope) << "the scope did not wait for the warm-up";
-    EXPECT_EQ(threadsOfThisProcess(), before);
+    EXPECT_TRUE(testing_app::threadGone(worker)) << "the warm-up's thread outlived the join";
 
     std::thread::id ranOn;
     bool threadAsked = false;

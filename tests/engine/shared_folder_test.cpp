@@ -23,6 +23,7 @@
 #include "engine/storage.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
+#include "support/threads.h"
 
 namespace {
 
@@ -52,13 +53,6 @@ std::vector<std::string> numberedFiles(const TempDir& dir) {
   for (const auto& name : dir.names())
     if (eng::parseNumbered(name)) found.push_back(name);
   return found;
-}
-
-// Threads of this process: fork() is only safe from one.
-size_t threadsOfThisProcess() {
-  size_t n = 0;
-  for ([[maybe_unused]] auto& t : fs::directory_iterator("/proc/self/task")) ++n;
-  return n;
 }
 
 // ThreadSanitizer keeps a thread of its own in every process and stops a child
@@ -281,7 +275,7 @@ TEST(SharedFolder, GamesOnThreadsSavingAtOnceNeverShowATornOrEmptyFile) {
 
 TEST(SharedFolder, GamesInTwoProcessesSavingAtOnceNeverShowATornOrEmptyFile) {
   if (!kForkable) GTEST_SKIP() << "no fork beside ThreadSanitizer's thread";
-  ASSERT_EQ(threadsOfThisProcess(), 1u) << "fork() needs a process of one thread";
+  ASSERT_EQ(testing_app::threadsOnceAtMost(1), 1u) << "fork() needs a process of one thread";
   TempDir dir;
   std::vector<pid_t> children;
   for (const char* who : {"a", "b"}) {
@@ -317,7 +311,7 @@ TEST(SharedFolder, GamesInTwoProcessesSavingAtOnceNeverShowATornOrEmptyFile) {
 
 TEST(SharedFolder, GameKilledRightAfterASaveLosesNothing) {
   if (!kForkable) GTEST_SKIP() << "no fork beside ThreadSanitizer's thread";
-  ASSERT_EQ(threadsOfThisProcess(), 1u) << "fork() needs a process of one thread";
+  ASSERT_EQ(testing_app::threadsOnceAtMost(1), 1u) << "fork() needs a process of one thread";
   TempDir dir;
   dir.write("appRate.txt", "6");
   pid_t pid = ::fork();

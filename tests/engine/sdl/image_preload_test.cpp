@@ -26,6 +26,7 @@
 #include "engine/screenshot.h"
 #include "engine/window.h"
 #include "support/temp_dir.h"
+#include "support/threads.h"
 
 namespace {
 
@@ -228,13 +229,6 @@ TEST_F(ImagePreloadTest, ImagesSoonAreTexturesBeforeTheirFirstFrameAndSurviveAPu
     r.purgeUnused();
     EXPECT_EQ(r.cachedTextures(), 0u);
   }
-}
-
-// Threads of this process, from the kernel's own list.
-size_t threadCount() {
-  size_t n = 0;
-  for (auto& e : fs::directory_iterator("/proc/self/task")) n += e.is_directory() ? 1 : 0;
-  return n;
 }
 
 // A door a decode can be held at. Opens by itself after a long while, so that a
@@ -464,21 +458,22 @@ TEST_F(ImagePreloadTest, TheQuietScopeEndsTheWorkersAndNothingIsLost) {
   ASSERT_NE(screen.sdl, nullptr);
   {
     eng::Renderer r(screen.sdl, engine_);
-    size_t before = threadCount();
+    size_t before = testing_app::threadsOfThisProcess();
     r.usePreloaded(std::make_shared<eng::ImagePreload>(o));
     r.preload(first);
     EXPECT_GT(r.decodeThreads(), 0u);
     {
       auto quiet = engine_.background().quiet();
       EXPECT_EQ(r.decodeThreads(), 0u);
-      EXPECT_LE(threadCount(), before);  // fewer if a thread of another test ended meanwhile
+      // Fewer if a thread of another test ended meanwhile.
+      EXPECT_LE(testing_app::threadsOnceAtMost(before), before);
       // Meanwhile no worker starts: a new list waits, and what is drawn decodes here.
       r.preload(all);
       eng::newImageRect(&engine_.stage(), "big23.png", 100, 100, 0, 0);
       r.draw();
       r.draw();
       EXPECT_EQ(r.decodeThreads(), 0u);
-      EXPECT_LE(threadCount(), before);
+      EXPECT_LE(testing_app::threadsOnceAtMost(before), before);
       EXPECT_TRUE(isColour(at(screen.surface.get(), 50, 50), kBlue));
       EXPECT_EQ(decoder.callsFor("big23.png"), 1);
     }
