@@ -44,7 +44,8 @@ inline size_t threadsOnceAtMost(size_t atMost) {
 }
 
 inline bool threadGone(pid_t tid) {
-  for (int i = 0; i < 5000 && threadListed(tid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (int i = 0; i < 5000 && threadListed(tid); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return !threadListed(tid);
 }
 
