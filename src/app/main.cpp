@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <string>
 
 #include "app/config.h"
 #include "app/scene_registry.h"
@@ -38,7 +40,17 @@ eng::AdMode adModeFrom(const std::string& text) {
 
 App::App(eng::Engine& engine) : engine_(engine) {}
 
-App::~App() = default;
+App::~App() {
+  // The scenes' tear-down reaches what the game holds (the store, the ad pacing):
+  // it runs while all of it is still here, however the game goes.
+  try {
+    engine_.scenes().close();
+  } catch (const std::exception& e) {
+    eng::console().line(std::string("scenes: a tear-down failed as the game ended: ") + e.what());
+  } catch (...) {
+    eng::console().line("scenes: a tear-down failed as the game ended");
+  }
+}
 
 const char* App::font() const { return scenes::fontFor(engine_.device().platformName); }
 

@@ -169,4 +169,25 @@ TEST_F(BackKeyTest, AdActiveLeavesTheKeyAlone) {
   EXPECT_EQ(g.engine->alerts().openCount(), 0u);
 }
 
+// However the game goes (its start may throw once its first scene is built), its
+// scenes go while it is still there: what a scene lets go of may save through it.
+TEST(StartUp, AScenesTearDownStillReachesTheGameThatIsGoing) {
+  Game g;
+  struct Saving : eng::Scene {
+    app::App* game = nullptr;
+    eng::GroupPtr create() override { return eng::newGroup(nullptr); }
+    void clean() override {}
+    ~Saving() override { game->store().set("adCount", 9); }
+  };
+  g.engine->scenes().add("saving", [&g] {
+    auto s = std::make_unique<Saving>();
+    s->game = g.app.get();
+    return s;
+  });
+  ASSERT_TRUE(g.engine->scenes().go("saving", eng::Transition::None));
+  g.advance(100);
+  g.app.reset();
+  EXPECT_EQ(nlohmann::json::parse(g.docs.read("store.json"))["adCount"], 9);
+}
+
 }  // namespace
