@@ -77,11 +77,15 @@ Renderer::Renderer(SDL_Renderer* sdl, Engine& engine) : sdl_(sdl), engine_(engin
   quiet_ = engine_.background().add([this] { endDecodeThreads(); });
 }
 
+std::function<bool()> Renderer::threadsAllowed() const {
+  const BackgroundWork& work = engine_.background();
+  return [&work] { return work.threadsAllowed(); };
+}
+
 std::shared_ptr<ImagePreload>& Renderer::pool() {
   if (!pool_) {
     ImagePreload::Options o;
-    BackgroundWork& work = engine_.background();
-    o.threadsAllowed = [&work] { return work.threadsAllowed(); };
+    o.threadsAllowed = threadsAllowed();
     pool_ = std::make_shared<ImagePreload>(std::move(o));
   }
   return pool_;
@@ -122,8 +126,7 @@ void Renderer::draw() {
 void Renderer::usePreloaded(std::shared_ptr<ImagePreload> images) {
   pool_ = std::move(images);
   handedOver_ = pool_ != nullptr;
-  BackgroundWork& work = engine_.background();
-  if (pool_) pool_->setThreadsAllowed([&work] { return work.threadsAllowed(); });
+  if (pool_) pool_->setThreadsAllowed(threadsAllowed());
 }
 
 void Renderer::preload(const std::vector<std::string>& files) {
@@ -323,8 +326,7 @@ Renderer::Tex Renderer::imageTexture(const std::string& file) {
     SDL_Surface* s = nullptr;
     std::string error;
     if (!pool_ || !pool_->take(path, s, error)) {
-      s = IMG_Load(path.c_str());
-      if (!s) error = IMG_GetError();
+      s = decodeImageFile(path, error);
     }
     it = images_.emplace(file, loadedImage(file, s, error)).first;
   }

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -119,6 +120,8 @@ class Renderer {
   // Turns the preloaded files decoded by now into textures.
   void adoptDecoded();
   std::shared_ptr<ImagePreload>& pool();
+  // The engine's word on whether the pool may start workers now.
+  std::function<bool()> threadsAllowed() const;
   Tex imageTexture(const std::string& file);
   Tex textTexture(const Text& t, int pixelSize);
 
