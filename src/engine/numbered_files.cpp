@@ -119,9 +119,13 @@ std::vector<NumberedFile> listNumbered(int dirFd, const std::string& file) {
   return found;
 }
 
+UniqueFd openNumbered(int dirFd, const std::string& name) {
+  return UniqueFd(::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+}
+
 NumberedRead readNumbered(int dirFd, const NumberedFile& f, long long maxBytes) {
   NumberedRead r;
-  UniqueFd fd(::openat(dirFd, f.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  UniqueFd fd = openNumbered(dirFd, f.name);
   if (!fd && errno == ENOENT) r.state = NumberedRead::State::Gone;
   struct stat st {};
   if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||

@@ -86,8 +86,12 @@ struct NumberedRead {
   UniqueFd fd;          // open for reading when Whole or TooLarge
 };
 
-// Opens the numbered file without following a link or blocking on a FIFO and
-// checks it against its name. Files over maxBytes are not read.
+// Opens a numbered file for reading without following a link or blocking on a
+// FIFO in its place.
+UniqueFd openNumbered(int dirFd, const std::string& name);
+
+// Opens the numbered file as openNumbered does and checks it against its name. Files over maxBytes are not
+// read.
 NumberedRead readNumbered(int dirFd, const NumberedFile& f, long long maxBytes);
 
 }  // namespace eng

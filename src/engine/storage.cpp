@@ -119,7 +119,7 @@ class FolderLock {
 
 // True when no process holds the file's lock: whoever wrote it has gone.
 bool unheld(int dirFd, const NumberedFile& f) {
-  UniqueFd fd(::openat(dirFd, f.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  UniqueFd fd = openNumbered(dirFd, f.name);
   return fd && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0;
 }
 
